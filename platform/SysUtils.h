@@ -1,0 +1,115 @@
+#pragma once
+// The string, path and file routines of the class library's system unit. Paths are
+// Windows paths in Windows-1252; every routine that touches a file maps its path through
+// the drive map (WinPath.h).
+#include "Types.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// ---- Texts -------------------------------------------------------------------------------
+
+// Letters a-z only; every other byte unchanged.
+AnsiString UpperCase(const AnsiString& s);
+AnsiString LowerCase(const AnsiString& s);
+// Windows-1252 letters as the system's ANSI code page cases them (é <-> É, š <-> Š, ÿ <-> Ÿ);
+// ß and µ have no single-byte capital and stay.
+AnsiString AnsiUpperCase(const AnsiString& s);
+AnsiString AnsiLowerCase(const AnsiString& s);
+// Equal without regard to case, by AnsiUpperCase.
+bool AnsiSameText(const AnsiString& a, const AnsiString& b);
+// Removes spaces and control characters (every byte up to 32) at the ends.
+AnsiString Trim(const AnsiString& s);
+AnsiString TrimLeft(const AnsiString& s);
+AnsiString TrimRight(const AnsiString& s);
+// 1-based position of the first Sub in S; 0 when absent or when Sub is empty.
+int Pos(const AnsiString& sub, const AnsiString& s);
+AnsiString IntToStr(long long value);
+// Decimal with an optional sign, or hexadecimal after "$" or "0x"; leading blanks allowed.
+// Anything else, or a value outside 32 bits, gives Default.
+int StrToIntDef(const AnsiString& s, int defaultValue);
+
+// Windows-1252 <-> UTF-8 by the code page's own table. The five bytes the code page leaves
+// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the control characters of the same
+// number, as the system converts them, so every byte survives a round trip. Characters
+// the code page lacks, and malformed UTF-8, become '?'.
+std::string AnsiToUtf8(const AnsiString& s);
+AnsiString Utf8ToAnsi(std::string_view utf8);
+// The same, but false (and Out untouched) when any character has no Windows-1252 byte.
+bool Utf8ToAnsiExact(std::string_view utf8, AnsiString& out);
+
+// ---- Windows paths -----------------------------------------------------------------------
+
+// Up to and including the last "\" or ":".
+AnsiString ExtractFilePath(const AnsiString& fileName);
+// After the last "\" or ":".
+AnsiString ExtractFileName(const AnsiString& fileName);
+// From the last "." after the last "\" or ":", dot included; empty when there is none.
+AnsiString ExtractFileExt(const AnsiString& fileName);
+// Replaces the extension (or appends Extension when there is none).
+AnsiString ChangeFileExt(const AnsiString& fileName, const AnsiString& extension);
+// S with a "\" at its end; an empty S gives "\".
+AnsiString IncludeTrailingBackslash(const AnsiString& s);
+AnsiString ExcludeTrailingBackslash(const AnsiString& s);
+
+// ---- Files -------------------------------------------------------------------------------
+
+// An existing file that is not a folder.
+bool FileExists(const AnsiString& fileName);
+bool DirectoryExists(const AnsiString& name);
+// Removes a file (never a folder); false when it is missing or cannot be removed.
+bool DeleteFile(const AnsiString& fileName);
+// Creates one folder; its parent must exist.
+bool CreateDir(const AnsiString& dir);
+// Removes an empty folder.
+bool RemoveDir(const AnsiString& dir);
+
+// The whole file. EFOpenError naming the file when it cannot be opened or read.
+std::vector<std::uint8_t> ReadFileBytes(const AnsiString& fileName);
+// Creates or replaces the file. EFCreateError (a kind of EFOpenError) naming the file when
+// it cannot be created or written.
+void WriteFileBytes(const AnsiString& fileName, const void* data, std::size_t size);
+void WriteFileBytes(const AnsiString& fileName, const std::vector<std::uint8_t>& bytes);
+void WriteFileBytes(const AnsiString& fileName, std::string_view bytes);
+
+// ---- Folder listing ----------------------------------------------------------------------
+
+constexpr int faReadOnly = 0x01;
+constexpr int faHidden = 0x02;
+constexpr int faSysFile = 0x04;
+constexpr int faVolumeID = 0x08;
+constexpr int faDirectory = 0x10;
+constexpr int faArchive = 0x20;
+constexpr int faAnyFile = 0x3F;
+
+// The system's answers from FindFirst and FindNext.
+constexpr int ERROR_FILE_NOT_FOUND = 2;
+constexpr int ERROR_PATH_NOT_FOUND = 3;
+constexpr int ERROR_NO_MORE_FILES = 18;
+
+struct TSearchState;
+
+struct TSearchRec {
+    AnsiString Name;
+    int Attr = 0;
+    std::int64_t Size = 0;
+    // What FindFirst collected; shared so that a copy of the record goes on the same listing.
+    std::shared_ptr<TSearchState> FindHandle;
+};
+
+// Lists the entries of the folder named by Path that match its last component (the wildcards
+// * and ?, without regard to case; "*.*" matches every name). Entries whose attributes
+// include faHidden, faSysFile, faVolumeID or faDirectory are returned only when Attr asks
+// for them. A folder below a drive's root begins with "." and "..", as the system lists
+// them; the rest follow in name order. Names the code page cannot spell are left out,
+// since no Windows path could open them. Returns 0 with the first entry in F, or
+// ERROR_FILE_NOT_FOUND / ERROR_PATH_NOT_FOUND.
+int FindFirst(const AnsiString& path, int attr, TSearchRec& f);
+// 0 with the next entry, or ERROR_NO_MORE_FILES.
+int FindNext(TSearchRec& f);
+void FindClose(TSearchRec& f);
+// The wildcard rule of FindFirst, for one name.
+bool MatchesMask(const AnsiString& name, const AnsiString& mask);

@@ -1,0 +1,75 @@
+#pragma once
+// The Windows namespace. Inside the front-end every path is a Windows path in Windows-1252
+// (E:\BMP\CABINAL.BMP); at each boundary with the host a drive map turns it into a host
+// path. Each component is found without regard to case, as on a CD, so the front-end's
+// upper-case names find the files whatever case the host gives them.
+#include "Types.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Drive letters and the host folders they stand for. Z: is the host's root, as Wine has it.
+class TDriveMap {
+  public:
+    TDriveMap();
+    // Letter in either case; HostFolder an absolute host path. False for anything else.
+    bool Map(char letter, const std::string& hostFolder);
+    void Unmap(char letter);
+    std::optional<std::string> Folder(char letter) const;
+    // Upper-case letters and their folders.
+    const std::map<char, std::string>& Drives() const { return drives_; }
+
+  private:
+    std::map<char, std::string> drives_;
+};
+
+// The one drive map of the program. Tests replace it by assignment (DriveMap() = saved).
+TDriveMap& DriveMap();
+
+// The folder relative paths start from; at first the program's folder. Always ends in "\".
+AnsiString GetCurrentDir();
+// False, and nothing changes, when Dir is no existing folder.
+bool SetCurrentDir(const AnsiString& dir);
+
+// The UTF-8 host path of a Windows path. Backslash and slash both separate; a relative path
+// starts from the current folder; ".." stops at the drive's root. Every existing component
+// is found without regard to case; a missing last component is kept as written, so that a
+// file can be created there. Nullopt when the path is empty, names an unmapped drive or a
+// network share, or a component before the last does not exist as a folder (what the
+// system calls "path not found").
+std::optional<std::string> HostPath(const AnsiString& winPath);
+// The Windows path of a host path, under the mapped drive whose folder holds it most
+// closely; empty when no drive holds it. Host names the code page cannot spell come out
+// with '?' in their place.
+AnsiString WinPathFromHost(const std::string& hostPath);
+
+// The user's private temporary folder, created on first use with mode 0700 and refused
+// when it is not a real folder owned by the user: $XDG_RUNTIME_DIR/kyrel when that folder
+// is usable, else $XDG_CACHE_HOME/kyrel/tmp (~/.cache/kyrel/tmp). Returned as a Windows path
+// ending in "\"; empty when no such folder can be had.
+AnsiString GetTempPath();
+// The host folder behind GetTempPath, or nullopt.
+std::optional<std::string> PrivateTempFolder();
+
+// ---- Command line ------------------------------------------------------------------------
+
+// ParamStr(0) is the program file as a Windows path; 1..ParamCount() are the arguments the
+// front-end was given; any other index gives an empty text.
+AnsiString ParamStr(int index);
+int ParamCount();
+
+// The name the program file has on its CD.
+inline constexpr const char* kProgramFileName = "KYREL.EXE";
+
+// Sets up the Windows namespace from the host command line:
+//   --cd DIR        DIR is the CD the program runs from: drive D:, program D:\KYREL.EXE
+//   --drive L=DIR   maps drive letter L to DIR (repeatable; D: is the CD's own letter)
+// Without --cd, BundledCdDir is the CD. Every other argument reaches the front-end as it
+// stands, converted from UTF-8 to Windows-1252. The drive map starts afresh (Z: the host's
+// root) and the current folder is the CD's root. Returns an error text for a bad option,
+// and then changes nothing.
+[[nodiscard]] std::string ParseCommandLine(int argc, char** argv, const std::string& bundledCdDir);
+// For tests: the program file and arguments as the front-end sees them, nothing else changed.
+void SetCommandLine(const AnsiString& programPath, std::vector<AnsiString> arguments);
