@@ -51,6 +51,10 @@ AnsiString ExtractFileName(const AnsiString& fileName);
 AnsiString ExtractFileExt(const AnsiString& fileName);
 // Replaces the extension (or appends Extension when there is none).
 AnsiString ChangeFileExt(const AnsiString& fileName, const AnsiString& extension);
+// The absolute form of a Windows path: a relative path starts from the current folder, "/"
+// becomes "\", "." and ".." are resolved (".." stops at the root). A trailing "\" stays.
+// Network paths (\\server\share) and an empty text come back unchanged.
+AnsiString ExpandFileName(const AnsiString& fileName);
 // S with a "\" at its end; an empty S gives "\".
 AnsiString IncludeTrailingBackslash(const AnsiString& s);
 AnsiString ExcludeTrailingBackslash(const AnsiString& s);

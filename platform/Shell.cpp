@@ -1,0 +1,381 @@
+#include "Shell.h"
+
+#include "SysUtils.h"
+#include "WinPath.h"
+
+#include <cerrno>
+#include <condition_variable>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <mutex>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+bool IsLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool IsDrivePath(const AnsiString& s) {
+    return s.size() >= 3 && IsLetter(s[0]) && s[1] == ':' && (s[2] == '\\' || s[2] == '/');
+}
+
+bool IsExecutableFile(const std::string& hostPath) {
+    struct stat st {};
+    return ::stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::access(hostPath.c_str(), X_OK) == 0;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+AnsiString PercentDecode(const AnsiString& s) {
+    AnsiString out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        int hi = 0, lo = 0;
+        if (s[i] == '%' && i + 2 < s.size() && (hi = HexDigit(s[i + 1])) >= 0 &&
+            (lo = HexDigit(s[i + 2])) >= 0) {
+            out += static_cast<char>(hi * 16 + lo);
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+std::string FileUrl(const std::string& hostPath) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out = "file://";
+    for (unsigned char c : hostPath) {
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                     c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+// The URL scheme of S in lower case, or empty. One letter before ":" is a drive.
+std::string Scheme(const AnsiString& s) {
+    auto colon = s.find(':');
+    if (colon == AnsiString::npos || colon < 2 || !IsLetter(s[0])) return {};
+    std::string scheme;
+    for (std::size_t i = 0; i < colon; ++i) {
+        char c = s[i];
+        bool ok = IsLetter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+        if (!ok) return {};
+        scheme += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    }
+    return scheme;
+}
+
+// A program or document named by a Windows path: the host file, or the shell's error code.
+struct Target {
+    int error = 0;
+    std::string host;
+};
+
+Target FindTarget(const AnsiString& winPath) {
+    auto host = HostPath(winPath);
+    if (!host) return {SE_ERR_PNF, {}};
+    struct stat st {};
+    if (::stat(host->c_str(), &st) == 0) return {0, *host};
+    if (UpperCase(ExtractFileExt(winPath)) == ".EXE") {
+        auto bare = HostPath(ChangeFileExt(winPath, ""));
+        if (bare && IsExecutableFile(*bare)) return {0, *bare};
+    }
+    return {SE_ERR_FNF, {}};
+}
+
+std::optional<std::string> HostFolder(const AnsiString& winPath) {
+    auto host = HostPath(winPath);
+    struct stat st {};
+    if (!host || ::stat(host->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    return host;
+}
+
+std::vector<std::string> HostArguments(const AnsiString& commandLine) {
+    std::vector<std::string> out;
+    for (const auto& a : SplitCommandLine(commandLine)) out.push_back(HostArgument(a));
+    return out;
+}
+
+std::unique_ptr<IShell>& Installed() {
+    static std::unique_ptr<IShell> shell;
+    return shell;
+}
+
+} // namespace
+
+// ---- Free functions ----------------------------------------------------------------------
+
+std::vector<AnsiString> SplitCommandLine(const AnsiString& s) {
+    std::vector<AnsiString> out;
+    std::size_t i = 0;
+    const std::size_t n = s.size();
+    for (;;) {
+        while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
+        if (i >= n) break;
+        AnsiString arg;
+        bool quoted = false;
+        while (i < n) {
+            char c = s[i];
+            if ((c == ' ' || c == '\t') && !quoted) break;
+            if (c == '\\') {
+                std::size_t k = i;
+                while (k < n && s[k] == '\\') ++k;
+                std::size_t count = k - i;
+                if (k < n && s[k] == '"') {
+                    arg.append(count / 2, '\\');
+                    if (count % 2) {
+                        arg += '"';
+                        i = k + 1;
+                    } else {
+                        i = k; // the quote opens or closes
+                    }
+                } else {
+                    arg.append(count, '\\');
+                    i = k;
+                }
+            } else if (c == '"') {
+                if (quoted && i + 1 < n && s[i + 1] == '"') {
+                    arg += '"';
+                    i += 2;
+                } else {
+                    quoted = !quoted;
+                    ++i;
+                }
+            } else {
+                arg += c;
+                ++i;
+            }
+        }
+        out.push_back(std::move(arg));
+    }
+    return out;
+}
+
+std::string HostArgument(const AnsiString& argument) {
+    if (IsDrivePath(argument) && DriveMap().Folder(argument[0])) {
+        if (auto host = HostPath(argument)) return *host;
+    }
+    if (argument.size() > 5 && UpperCase(argument.substr(0, 5)) == "FILE:") {
+        std::size_t i = 5;
+        while (i < argument.size() && argument[i] == '/') ++i;
+        AnsiString path = PercentDecode(argument.substr(i));
+        if (IsDrivePath(path) && DriveMap().Folder(path[0])) {
+            if (auto host = HostPath(path)) return FileUrl(*host);
+        }
+    }
+    return AnsiToUtf8(argument);
+}
+
+std::optional<std::string> FindHostProgram(const std::string& name) {
+    const char* env = std::getenv("PATH");
+    std::string path = env && *env ? env : "/usr/local/bin:/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find(':', start);
+        if (end == std::string::npos) end = path.size();
+        std::string folder = path.substr(start, end - start);
+        if (!folder.empty() && folder[0] == '/') {
+            std::string candidate = folder + "/" + name;
+            if (IsExecutableFile(candidate)) return candidate;
+        }
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+int ShellExecute(const void* owner, const char* verb, const char* file, const char* parameters,
+                 const char* directory, int showCmd) {
+    return ShellService().ShellExecute(owner, verb, file, parameters, directory, showCmd);
+}
+
+unsigned WinExec(const char* commandLine, int showCmd) {
+    return ShellService().WinExec(commandLine, showCmd);
+}
+
+IShell& ShellService() {
+    auto& s = Installed();
+    if (!s) s = std::make_unique<HostShell>();
+    return *s;
+}
+
+std::unique_ptr<IShell> SetShellService(std::unique_ptr<IShell> shell) {
+    std::swap(Installed(), shell);
+    return shell;
+}
+
+// ---- The host's shell --------------------------------------------------------------------
+
+struct HostShell::Children {
+    std::mutex mutex;
+    std::condition_variable ended;
+    int running = 0;
+};
+
+HostShell::HostShell() : HostShell(FindHostProgram("xdg-open")) {}
+
+HostShell::HostShell(std::optional<std::string> openerHostPath)
+    : opener_(std::move(openerHostPath)), children_(std::make_shared<Children>()) {}
+
+HostShell::~HostShell() = default;
+
+int HostShell::ShellExecute(const void* /*owner*/, const char* verb, const char* file,
+                            const char* parameters, const char* directory, int /*showCmd*/) {
+    AnsiString v = verb ? UpperCase(verb) : AnsiString();
+    if (!v.empty() && v != "OPEN" && v != "EXPLORE") return SE_ERR_NOASSOC;
+    if (!file || !*file) return SE_ERR_FNF;
+    AnsiString target = file;
+    AnsiString folder = directory ? directory : "";
+
+    std::optional<std::string> workingFolder;
+    if (!folder.empty()) {
+        workingFolder = HostFolder(folder);
+        if (!workingFolder) return SE_ERR_PNF;
+    } else {
+        workingFolder = HostFolder(GetCurrentDir());
+    }
+
+    std::string scheme = Scheme(target);
+    if (!scheme.empty()) {
+        bool known = scheme == "http" || scheme == "https" || scheme == "ftp" ||
+                     scheme == "mailto" || scheme == "file";
+        if (!known || !opener_) return SE_ERR_NOASSOC;
+        return Spawn(*opener_, {HostArgument(target)}, workingFolder);
+    }
+
+    bool relative =
+        !(target.size() >= 2 && target[1] == ':') && target[0] != '\\' && target[0] != '/';
+    if (relative && !folder.empty()) target = IncludeTrailingBackslash(folder) + target;
+    Target t = FindTarget(target);
+    if (t.error) return t.error;
+    if (IsExecutableFile(t.host))
+        return Spawn(t.host, HostArguments(parameters ? parameters : ""), workingFolder);
+    if (!opener_) return SE_ERR_NOASSOC;
+    return Spawn(*opener_, {t.host}, workingFolder);
+}
+
+unsigned HostShell::WinExec(const char* commandLine, int /*showCmd*/) {
+    AnsiString line = commandLine ? commandLine : "";
+    if (line.empty()) return SE_ERR_FNF;
+
+    // The program is the quoted first text, or else the shortest run of words up to a blank
+    // that names an existing file, as the system reads an unquoted path with spaces.
+    Target program;
+    AnsiString rest;
+    if (line[0] == '"') {
+        auto close = line.find('"', 1);
+        program =
+            FindTarget(line.substr(1, close == AnsiString::npos ? AnsiString::npos : close - 1));
+        rest = close == AnsiString::npos ? AnsiString() : line.substr(close + 1);
+    } else {
+        std::optional<Target> first;
+        for (std::size_t end = 0; end <= line.size(); ++end) {
+            if (end < line.size() && line[end] != ' ' && line[end] != '\t') continue;
+            if (end == 0) continue;
+            Target t = FindTarget(line.substr(0, end));
+            if (!first) first = t;
+            if (!t.error) {
+                program = t;
+                rest = line.substr(end);
+                break;
+            }
+            if (end == line.size()) program = *first;
+        }
+    }
+    if (program.error) return static_cast<unsigned>(program.error);
+    if (!IsExecutableFile(program.host)) return ERROR_BAD_FORMAT;
+    int r = Spawn(program.host, HostArguments(rest), HostFolder(GetCurrentDir()));
+    return r > 32 ? kWinExecStarted : static_cast<unsigned>(r);
+}
+
+int HostShell::Spawn(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::optional<std::string>& workingFolder) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (workingFolder) posix_spawn_file_actions_addchdir_np(&actions, workingFolder->c_str());
+
+    // Its own session, so that the terminal's signals meant for us do not reach it, and the
+    // signals we ignore back at their defaults.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    for (int sig : {SIGPIPE, SIGCHLD, SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2})
+        sigaddset(&defaults, sig);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    pid_t pid = 0;
+    int error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    switch (error) {
+    case 0:
+        break;
+    case ENOENT:
+    case ENOTDIR:
+        return SE_ERR_FNF;
+    case EACCES:
+    case EPERM:
+        return SE_ERR_ACCESSDENIED;
+    case ENOEXEC:
+        return ERROR_BAD_FORMAT;
+    default:
+        return SE_ERR_OOM;
+    }
+
+    // A waiting thread per child reaps it, so no zombie is left and nothing global (such as
+    // the SIGCHLD disposition) is touched.
+    {
+        std::lock_guard lock(children_->mutex);
+        ++children_->running;
+    }
+    auto reap = [children = children_, pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        std::lock_guard lock(children->mutex);
+        --children->running;
+        children->ended.notify_all();
+    };
+    try {
+        std::thread(reap).detach();
+    } catch (const std::system_error&) {
+        reap(); // no thread to be had: wait here rather than leave a zombie
+    }
+    return kShellExecuteStarted;
+}
+
+void HostShell::WaitForChildren() {
+    std::unique_lock lock(children_->mutex);
+    children_->ended.wait(lock, [&] { return children_->running == 0; });
+}

@@ -1,0 +1,533 @@
+#include "SysUtils.h"
+
+#include "Exceptions.h"
+#include "WinPath.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// ---- Texts -------------------------------------------------------------------------------
+
+namespace {
+
+unsigned char Byte(char c) {
+    return static_cast<unsigned char>(c);
+}
+
+// The code page's characters 0x80..0x9F. The undefined five map to the C1 controls of the
+// same number, as MultiByteToWideChar does.
+constexpr std::array<char32_t, 32> kHigh = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+char32_t AnsiToCodePoint(unsigned char b) {
+    return b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : b;
+}
+
+// The byte for a code point, or -1.
+int CodePointToAnsi(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
+    for (std::size_t i = 0; i < kHigh.size(); ++i)
+        if (kHigh[i] == c) return static_cast<int>(0x80 + i);
+    return -1;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Decodes UTF-8 into bytes of the code page; each malformed sequence and each character
+// the code page lacks becomes '?'. Returns whether every character was spelled exactly.
+bool DecodeUtf8ToAnsi(std::string_view s, AnsiString& out) {
+    bool exact = true;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        unsigned char b = Byte(s[i]);
+        char32_t c = 0;
+        std::size_t len = 0;
+        char32_t min = 0;
+        if (b < 0x80) {
+            c = b, len = 1;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            c = b & 0x1F, len = 2, min = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            c = b & 0x0F, len = 3, min = 0x800;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            c = b & 0x07, len = 4, min = 0x10000;
+        }
+        bool ok = len > 0 && i + len <= s.size();
+        for (std::size_t k = 1; ok && k < len; ++k) {
+            unsigned char t = Byte(s[i + k]);
+            if ((t & 0xC0) != 0x80) ok = false;
+            c = (c << 6) | (t & 0x3F);
+        }
+        if (ok && (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))) ok = false;
+        if (!ok) {
+            // One '?' for the lead byte; its continuation bytes are malformed on their own.
+            out += '?';
+            exact = false;
+            ++i;
+            continue;
+        }
+        int a = CodePointToAnsi(c);
+        if (a < 0) {
+            out += '?';
+            exact = false;
+        } else {
+            out += static_cast<char>(a);
+        }
+        i += len;
+    }
+    return exact;
+}
+
+unsigned char AnsiUpper(unsigned char c) {
+    if (c >= 'a' && c <= 'z') return c - 32;
+    if (c == 0x9A || c == 0x9C || c == 0x9E) return c - 0x10; // š œ ž
+    if (c == 0xFF) return 0x9F;                               // ÿ
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20; // à..þ except ÷
+    return c;
+}
+
+unsigned char AnsiLower(unsigned char c) {
+    if (c >= 'A' && c <= 'Z') return c + 32;
+    if (c == 0x8A || c == 0x8C || c == 0x8E) return c + 0x10;
+    if (c == 0x9F) return 0xFF;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
+    return c;
+}
+
+template <class F> AnsiString MapBytes(const AnsiString& s, F f) {
+    AnsiString r = s;
+    for (char& c : r) c = static_cast<char>(f(Byte(c)));
+    return r;
+}
+
+} // namespace
+
+AnsiString UpperCase(const AnsiString& s) {
+    return MapBytes(s, [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; });
+}
+
+AnsiString LowerCase(const AnsiString& s) {
+    return MapBytes(s, [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
+}
+
+AnsiString AnsiUpperCase(const AnsiString& s) {
+    return MapBytes(s, AnsiUpper);
+}
+AnsiString AnsiLowerCase(const AnsiString& s) {
+    return MapBytes(s, AnsiLower);
+}
+
+bool AnsiSameText(const AnsiString& a, const AnsiString& b) {
+    return a.size() == b.size() && AnsiUpperCase(a) == AnsiUpperCase(b);
+}
+
+AnsiString TrimLeft(const AnsiString& s) {
+    std::size_t i = 0;
+    while (i < s.size() && Byte(s[i]) <= ' ') ++i;
+    return s.substr(i);
+}
+
+AnsiString TrimRight(const AnsiString& s) {
+    std::size_t n = s.size();
+    while (n > 0 && Byte(s[n - 1]) <= ' ') --n;
+    return s.substr(0, n);
+}
+
+AnsiString Trim(const AnsiString& s) {
+    return TrimLeft(TrimRight(s));
+}
+
+int Pos(const AnsiString& sub, const AnsiString& s) {
+    if (sub.empty()) return 0;
+    auto p = s.find(sub);
+    return p == AnsiString::npos ? 0 : static_cast<int>(p) + 1;
+}
+
+AnsiString IntToStr(long long value) {
+    return std::to_string(value);
+}
+
+int StrToIntDef(const AnsiString& s, int defaultValue) {
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == ' ') ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    int base = 10;
+    if (i < s.size() && s[i] == '$') {
+        base = 16, ++i;
+    } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+        base = 16, i += 2;
+    }
+    if (i == s.size()) return defaultValue;
+    long long value = 0;
+    for (; i < s.size(); ++i) {
+        unsigned char c = Byte(s[i]);
+        int digit = c >= '0' && c <= '9'                 ? c - '0'
+                    : base == 16 && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : base == 16 && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                         : -1;
+        if (digit < 0) return defaultValue;
+        value = value * base + digit;
+        if (value > 0xFFFFFFFFLL) return defaultValue;
+    }
+    if (negative) value = -value;
+    // Hexadecimal spells the 32-bit pattern; decimal must fit a signed integer.
+    if (base == 16 && !negative && value > INT_MAX)
+        return static_cast<int>(static_cast<std::uint32_t>(value));
+    if (value < INT_MIN || value > INT_MAX) return defaultValue;
+    return static_cast<int>(value);
+}
+
+std::string AnsiToUtf8(const AnsiString& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s) AppendUtf8(out, AnsiToCodePoint(Byte(c)));
+    return out;
+}
+
+AnsiString Utf8ToAnsi(std::string_view utf8) {
+    AnsiString out;
+    DecodeUtf8ToAnsi(utf8, out);
+    return out;
+}
+
+bool Utf8ToAnsiExact(std::string_view utf8, AnsiString& out) {
+    AnsiString r;
+    if (!DecodeUtf8ToAnsi(utf8, r)) return false;
+    out = std::move(r);
+    return true;
+}
+
+// ---- Windows paths -----------------------------------------------------------------------
+
+namespace {
+
+// 0-based index of the last "\" or ":", or npos.
+std::size_t LastDelimiter(const AnsiString& s) {
+    return s.find_last_of("\\:");
+}
+
+// 0-based index of the extension's dot, or npos.
+std::size_t ExtensionDot(const AnsiString& s) {
+    auto p = s.find_last_of(".\\:");
+    return p != AnsiString::npos && s[p] == '.' ? p : AnsiString::npos;
+}
+
+} // namespace
+
+AnsiString ExtractFilePath(const AnsiString& fileName) {
+    auto p = LastDelimiter(fileName);
+    return p == AnsiString::npos ? AnsiString() : fileName.substr(0, p + 1);
+}
+
+AnsiString ExtractFileName(const AnsiString& fileName) {
+    auto p = LastDelimiter(fileName);
+    return p == AnsiString::npos ? fileName : fileName.substr(p + 1);
+}
+
+AnsiString ExtractFileExt(const AnsiString& fileName) {
+    auto p = ExtensionDot(fileName);
+    return p == AnsiString::npos ? AnsiString() : fileName.substr(p);
+}
+
+AnsiString ChangeFileExt(const AnsiString& fileName, const AnsiString& extension) {
+    auto p = ExtensionDot(fileName);
+    return (p == AnsiString::npos ? fileName : fileName.substr(0, p)) + extension;
+}
+
+AnsiString ExpandFileName(const AnsiString& fileName) {
+    if (fileName.empty()) return fileName;
+    AnsiString s = fileName;
+    std::replace(s.begin(), s.end(), '/', '\\');
+    if (s.size() >= 2 && s[0] == '\\' && s[1] == '\\') return fileName;
+
+    AnsiString current = GetCurrentDir();
+    AnsiString drive, rest;
+    if (s.size() >= 2 && s[1] == ':') {
+        drive = s.substr(0, 2);
+        rest = s.substr(2);
+        if (rest.empty() || rest[0] != '\\') {
+            // "X:name" starts from the current folder when that is on X:, else from X:'s root.
+            bool sameDrive =
+                current.size() >= 2 && UpperCase(current.substr(0, 2)) == UpperCase(drive);
+            rest = (sameDrive ? current.substr(2) : AnsiString("\\")) + rest;
+        }
+    } else if (s[0] == '\\') {
+        drive = current.substr(0, 2);
+        rest = s;
+    } else {
+        drive = current.substr(0, 2);
+        rest = current.substr(2) + s;
+    }
+
+    std::vector<AnsiString> parts;
+    std::size_t i = 0;
+    while (i < rest.size()) {
+        while (i < rest.size() && rest[i] == '\\') ++i;
+        std::size_t start = i;
+        while (i < rest.size() && rest[i] != '\\') ++i;
+        AnsiString part = rest.substr(start, i - start);
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else {
+            parts.push_back(std::move(part));
+        }
+    }
+    AnsiString out = drive + "\\";
+    for (std::size_t k = 0; k < parts.size(); ++k) out += (k ? "\\" : "") + parts[k];
+    if (!parts.empty() && s.back() == '\\') out += '\\';
+    return out;
+}
+
+AnsiString IncludeTrailingBackslash(const AnsiString& s) {
+    return !s.empty() && s.back() == '\\' ? s : s + '\\';
+}
+
+AnsiString ExcludeTrailingBackslash(const AnsiString& s) {
+    return !s.empty() && s.back() == '\\' ? s.substr(0, s.size() - 1) : s;
+}
+
+// ---- Files -------------------------------------------------------------------------------
+
+namespace {
+
+bool StatHost(const AnsiString& winPath, struct stat& st) {
+    auto host = HostPath(winPath);
+    return host && ::stat(host->c_str(), &st) == 0;
+}
+
+AnsiString OpenErrorText(const AnsiString& fileName) {
+    return "Cannot open file \"" + fileName + "\"";
+}
+
+AnsiString CreateErrorText(const AnsiString& fileName) {
+    return "Cannot create file \"" + fileName + "\"";
+}
+
+} // namespace
+
+bool FileExists(const AnsiString& fileName) {
+    struct stat st {};
+    return StatHost(fileName, st) && !S_ISDIR(st.st_mode);
+}
+
+bool DirectoryExists(const AnsiString& name) {
+    struct stat st {};
+    return StatHost(name, st) && S_ISDIR(st.st_mode);
+}
+
+bool DeleteFile(const AnsiString& fileName) {
+    auto host = HostPath(fileName);
+    struct stat st {};
+    if (!host || ::lstat(host->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    return ::unlink(host->c_str()) == 0;
+}
+
+bool CreateDir(const AnsiString& dir) {
+    auto host = HostPath(dir);
+    return host && ::mkdir(host->c_str(), 0777) == 0;
+}
+
+bool RemoveDir(const AnsiString& dir) {
+    auto host = HostPath(dir);
+    return host && ::rmdir(host->c_str()) == 0;
+}
+
+std::vector<std::uint8_t> ReadFileBytes(const AnsiString& fileName) {
+    auto host = HostPath(fileName);
+    if (!host) throw EFOpenError(OpenErrorText(fileName));
+    int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw EFOpenError(OpenErrorText(fileName));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        throw EFOpenError(OpenErrorText(fileName));
+    }
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    std::uint8_t buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            throw EFOpenError(OpenErrorText(fileName));
+        }
+        if (n == 0) break;
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+void WriteFileBytes(const AnsiString& fileName, const void* data, std::size_t size) {
+    auto host = HostPath(fileName);
+    if (!host) throw EFCreateError(CreateErrorText(fileName));
+    int fd = ::open(host->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) throw EFCreateError(CreateErrorText(fileName));
+    auto p = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ::close(fd);
+            throw EFCreateError(CreateErrorText(fileName));
+        }
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0) throw EFCreateError(CreateErrorText(fileName));
+}
+
+void WriteFileBytes(const AnsiString& fileName, const std::vector<std::uint8_t>& bytes) {
+    WriteFileBytes(fileName, bytes.data(), bytes.size());
+}
+
+void WriteFileBytes(const AnsiString& fileName, std::string_view bytes) {
+    WriteFileBytes(fileName, bytes.data(), bytes.size());
+}
+
+// ---- Folder listing ----------------------------------------------------------------------
+
+struct TSearchState {
+    struct Entry {
+        AnsiString name;
+        int attr = 0;
+        std::int64_t size = 0;
+    };
+    std::vector<Entry> entries;
+    std::size_t next = 0;
+};
+
+namespace {
+
+bool MatchFrom(const char* m, const char* n) {
+    // Iterative glob with one backtrack point: enough for * and ?.
+    const char* star = nullptr;
+    const char* resume = nullptr;
+    while (*n) {
+        if (*m == '?' || (*m != '*' && *m && AnsiUpper(Byte(*m)) == AnsiUpper(Byte(*n)))) {
+            ++m, ++n;
+        } else if (*m == '*') {
+            star = m++;
+            resume = n;
+        } else if (star) {
+            m = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (*m == '*') ++m;
+    return *m == 0;
+}
+
+int AttributesOf(const std::string& hostPath, const std::string& name, std::int64_t& size) {
+    struct stat st {};
+    if (::stat(hostPath.c_str(), &st) != 0 && ::lstat(hostPath.c_str(), &st) != 0) return faArchive;
+    int attr = S_ISDIR(st.st_mode) ? faDirectory : faArchive;
+    if (!(st.st_mode & S_IWUSR)) attr |= faReadOnly;
+    // Dot files are the host's hidden files.
+    if (name.size() > 1 && name[0] == '.' && name != "..") attr |= faHidden;
+    size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::int64_t>(st.st_size);
+    return attr;
+}
+
+bool IsDriveRoot(const AnsiString& folder) {
+    AnsiString full = ExpandFileName(folder.empty() ? GetCurrentDir() : folder);
+    return full.size() == 3 && full[1] == ':';
+}
+
+} // namespace
+
+bool MatchesMask(const AnsiString& name, const AnsiString& mask) {
+    if (mask == "*.*" || mask == "*") return true;
+    if (MatchFrom(mask.c_str(), name.c_str())) return true;
+    // "NAME.*" also names NAME without an extension.
+    if (mask.size() >= 2 && mask.compare(mask.size() - 2, 2, ".*") == 0 &&
+        name.find('.') == AnsiString::npos)
+        return MatchFrom(mask.substr(0, mask.size() - 2).c_str(), name.c_str());
+    return false;
+}
+
+int FindFirst(const AnsiString& path, int attr, TSearchRec& f) {
+    f.FindHandle.reset();
+    AnsiString folder = ExtractFilePath(path);
+    AnsiString mask = ExtractFileName(path);
+    auto host = HostPath(folder.empty() ? GetCurrentDir() : folder);
+    struct stat st {};
+    if (!host || ::stat(host->c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return ERROR_PATH_NOT_FOUND;
+    if (mask.empty()) return ERROR_FILE_NOT_FOUND;
+
+    int excluded = ~attr & (faHidden | faSysFile | faVolumeID | faDirectory);
+    auto state = std::make_shared<TSearchState>();
+    auto consider = [&](const AnsiString& name, int a, std::int64_t size) {
+        if ((a & excluded) == 0 && MatchesMask(name, mask))
+            state->entries.push_back({name, a, size});
+    };
+
+    if (!IsDriveRoot(folder)) {
+        std::int64_t size = 0;
+        consider(".", AttributesOf(*host, ".", size), 0);
+        consider("..", AttributesOf(*host + "/..", "..", size), 0);
+    }
+    std::vector<TSearchState::Entry> found;
+    if (DIR* d = ::opendir(host->c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            std::string hostName = e->d_name;
+            if (hostName == "." || hostName == "..") continue;
+            AnsiString name;
+            if (!Utf8ToAnsiExact(hostName, name)) continue;
+            std::int64_t size = 0;
+            int a = AttributesOf(*host + "/" + hostName, hostName, size);
+            found.push_back({name, a, size});
+        }
+        ::closedir(d);
+    }
+    // The host lists in no useful order; a CD lists by name.
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        auto ua = AnsiUpperCase(a.name), ub = AnsiUpperCase(b.name);
+        return ua != ub ? ua < ub : a.name < b.name;
+    });
+    for (auto& e : found) consider(e.name, e.attr, e.size);
+
+    if (state->entries.empty()) return ERROR_FILE_NOT_FOUND;
+    f.FindHandle = std::move(state);
+    return FindNext(f);
+}
+
+int FindNext(TSearchRec& f) {
+    if (!f.FindHandle || f.FindHandle->next >= f.FindHandle->entries.size())
+        return ERROR_NO_MORE_FILES;
+    const auto& e = f.FindHandle->entries[f.FindHandle->next++];
+    f.Name = e.name;
+    f.Attr = e.attr;
+    f.Size = e.size;
+    return 0;
+}
+
+void FindClose(TSearchRec& f) {
+    f.FindHandle.reset();
+}
