@@ -18,4 +18,11 @@ QFont FormFont() {
     return font;
 }
 
+QIcon PuzzleIcon() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QString(":/puzzle/icon-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 } // namespace puzzle

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QIcon>
 #include <QRect>
 #include <QSize>
 #include <cmath>
@@ -31,5 +32,8 @@ Twips DisplayTwips(const QWidget& widget);
 
 // The small sans-serif face of both windows, which the labels' texts are written to fit.
 QFont FormFont();
+
+// The window icon both deliverables share, drawn at every size the build makes.
+QIcon PuzzleIcon();
 
 } // namespace puzzle

@@ -30,6 +30,7 @@ PictureForm::PictureForm(const PuzzleData& data, std::unique_ptr<PuzzleRandom> r
       data_(data), random_(std::move(random)), cells_(CutPicture(QImage(data.picture))) {
     setObjectName("PictureForm");
     setWindowTitle(data.formCaption);
+    setWindowIcon(PuzzleIcon());
     setFont(FormFont());
     const Twips twips = DisplayTwips(*this);
 

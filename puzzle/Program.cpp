@@ -1,10 +1,10 @@
 #include "Program.h"
 
 #include "ClockRandom.h"
+#include "Forms.h"
 #include "PictureForm.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <iostream>
 #include <string>
 
@@ -26,13 +26,6 @@ void PrintHelp(const PuzzleData& data, std::ostream& out) {
         << "\n"
         << "  -h, --help     show this help and exit\n"
         << "  -v, --version  show the version and exit\n";
-}
-
-QIcon PuzzleIcon() {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QString(":/puzzle/icon-%1.png").arg(size), QSize(size, size));
-    return icon;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QLinearGradient>
 #include <QRadialGradient>
 #include <cmath>
+#include <tuple>
 
 namespace art {
 
@@ -43,6 +44,22 @@ void Night(QPainter& p) {
         star.quadTo(c, c + QPointF(0, -6));
         Fill(p, star, QColor(255, 252, 230), QColor(), 0);
     }
+
+    // A shooting star over the village side, and a wisp of cloud across the stars.
+    QLinearGradient trail(QPointF(296, 10), QPointF(214, 54));
+    trail.setColorAt(0, QColor(255, 250, 220, 0));
+    trail.setColorAt(1, QColor(255, 250, 220, 230));
+    QPainterPath streak;
+    streak.moveTo(296, 8);
+    streak.lineTo(214, 52);
+    streak.lineTo(216, 57);
+    streak.closeSubpath();
+    Fill(p, streak, trail, QColor(), 0);
+    Glow(p, {215, 55}, 9, QColor(255, 250, 220, 220));
+    Fill(p, Ellipse({215, 55}, 2.2, 2.2), QColor(255, 255, 245), QColor(), 0);
+    for (auto [x, y, rx] :
+         {std::tuple{246.0, 124.0, 40.0}, {282.0, 118.0, 26.0}, {226.0, 130.0, 22.0}})
+        Fill(p, Ellipse({x, y}, rx, 5), QColor(150, 140, 210, 70), QColor(), 0);
 
     const QPointF moon(60, 62);
     Glow(p, moon, 80, QColor(255, 244, 200, 110));
