@@ -1,5 +1,6 @@
 // Drives the real windows of both deliverables on the offscreen Qt platform: input goes in
 // through the window system, as a user's clicks do, and the pixels come out of the window.
+#include "Forms.h"
 #include "FrmAbout.h"
 #include "PictureForm.h"
 #include "Program.h"
@@ -237,6 +238,24 @@ TEST(PuzzleDeliverables, DifferOnlyInTheirData) {
     EXPECT_NE(q.label4, b.label4);
     EXPECT_NE(QImage(q.picture), QImage(b.picture));
 }
+
+struct TwipsCase {
+    double dotsPerInch;
+    int twips;
+    int pixels;
+};
+
+class TwipsToPixels : public testing::TestWithParam<TwipsCase> {};
+
+TEST_P(TwipsToPixels, FifteenToAPixelAt96DotsPerInchAndScaledElsewhere) {
+    EXPECT_EQ(puzzle::Twips(GetParam().dotsPerInch)(GetParam().twips), GetParam().pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, TwipsToPixels,
+                         testing::Values(TwipsCase{96, 930, 62}, TwipsCase{96, 5010, 334},
+                                         TwipsCase{96, 105, 7}, TwipsCase{120, 930, 78},
+                                         TwipsCase{120, 960, 80}, TwipsCase{144, 930, 93},
+                                         TwipsCase{192, 5535, 738}));
 
 struct CommandLineCase {
     std::vector<std::string> args;
