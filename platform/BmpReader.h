@@ -1,0 +1,19 @@
+#pragma once
+// Reads Windows bitmap files: 1, 4 and 8 bits a pixel with a colour table (uncompressed or
+// run-length encoded), 16, 24 and 32 bits a pixel, bottom-up or top-down.
+#include "Types.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct BmpPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels; // 0xFFRRGGBB, row by row from the top
+    std::vector<TColor> palette;       // the colour table of a palettised file
+};
+
+// The picture, or nullopt with the reason in error when the bytes are no readable BMP.
+std::optional<BmpPicture> ReadBmp(const std::uint8_t* data, std::size_t size, std::string& error);

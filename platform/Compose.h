@@ -1,0 +1,13 @@
+#pragma once
+// The picture of a top-level window as the screen shows it: its surface with its visible
+// child windows laid over it in z-order, each clipped by its parent and by its own shape.
+#include "Graphics.h"
+
+class TWinControl;
+
+// Composes the area (window coordinates) of the top-level window into a bitmap of the
+// area's size.
+TBitmap ComposeWindow(TWinControl& top, const TRect& area);
+// The same into the image at (0, 0) = the area's top left corner; the image must be at
+// least the area's size.
+void ComposeInto(TWinControl& top, const TRect& area, QImage& out);

@@ -1,0 +1,616 @@
+#include "Forms.h"
+
+#include "Clock.h"
+#include "Dialogs.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+#include <thread>
+
+TApplication* Application = nullptr;
+TScreen* Screen = nullptr;
+
+namespace {
+
+// Until a host is installed: a screen that shows nothing, with time passing by itself.
+class NullHost final : public IHost {
+  public:
+    void Pump() override {}
+    void WaitForWork(std::optional<std::uint64_t> deadline) override {
+        if (!deadline) throw std::logic_error("waiting for input with no host to bring any");
+        if (VirtualClock* v = VirtualTime()) {
+            v->AdvanceTo(*deadline);
+            return;
+        }
+        std::uint64_t now = Clock().NowMs();
+        if (*deadline > now)
+            std::this_thread::sleep_for(std::chrono::milliseconds(*deadline - now));
+    }
+    void Present() override {}
+    void WindowChanged(TWinControl&) override {}
+    void WindowDestroyed(TWinControl&) override {}
+    int ScreenWidth() override { return 1024; }
+    int ScreenHeight() override { return 768; }
+    TPoint CursorPos() override { return {0, 0}; }
+    void ShowCursor(TCursor) override {}
+};
+
+NullHost nullHost;
+IHost* host = &nullHost;
+
+class NullDialogs final : public IDialogs {
+  public:
+    int MessageBox(const AnsiString& text, const AnsiString& caption, unsigned) override {
+        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+        return IDCANCEL;
+    }
+};
+std::unique_ptr<IDialogs> dialogs;
+
+std::unique_ptr<TApplication> theApplication;
+std::unique_ptr<TScreen> theScreen;
+
+// Double clicks: the second press within this time and distance of the first.
+constexpr std::uint64_t kDoubleClickMs = 500;
+constexpr int kDoubleClickSlop = 2;
+
+} // namespace
+
+IHost& Host() {
+    return *host;
+}
+void SetHost(IHost* h) {
+    host = h ? h : &nullHost;
+}
+
+IDialogs& DialogsService() {
+    if (!dialogs) dialogs = std::make_unique<NullDialogs>();
+    return *dialogs;
+}
+
+std::unique_ptr<IDialogs> SetDialogsService(std::unique_ptr<IDialogs> d) {
+    auto previous = std::move(dialogs);
+    dialogs = std::move(d);
+    return previous;
+}
+
+void InitApplication() {
+    if (!theScreen) theScreen = std::make_unique<TScreen>();
+    Screen = theScreen.get();
+    if (!theApplication) theApplication = std::make_unique<TApplication>();
+    Application = theApplication.get();
+}
+
+void ResetApplication() {
+    if (theApplication) theApplication->DestroyForms();
+    theApplication.reset();
+    theScreen.reset();
+    Application = nullptr;
+    Screen = nullptr;
+    InitApplication();
+}
+
+// ---------------------------------------------------------------- TForm
+
+TForm::TForm(TWinControl* parent) : TWinControl(parent) {
+    visible_ = false;
+}
+
+TForm::~TForm() {
+    Guarded(OnDestroy);
+    if (Screen && Screen->activeForm_ == this) Screen->activeForm_ = nullptr;
+    if (Application) Application->PopModal(this);
+}
+
+void TForm::AfterConstruction() {
+    std::function<void(TControl*)> load = [&](TControl* c) {
+        if (c->IsWindowed())
+            for (TControl* child : static_cast<TWinControl*>(c)->Controls()) load(child);
+        c->Loaded();
+    };
+    for (TControl* child : children_) load(child);
+    Loaded();
+    // As with every form event, an error in the creation handler is shown and the
+    // program goes on with the form as far as it got.
+    Guarded(OnCreate);
+}
+
+void TForm::Guarded(const TNotifyEvent& handler) {
+    if (!handler) return;
+    try {
+        handler(this);
+    } catch (const std::exception& e) {
+        if (Application)
+            Application->HandleException(e);
+        else
+            throw;
+    }
+}
+
+void TForm::Show() {
+    if (!parent_ && Position == poScreenCenter)
+        SetBounds((Screen->Width() - width_) / 2, (Screen->Height() - height_) / 2, width_,
+                  height_);
+    SetVisible(true);
+    BringToFront();
+    if (!parent_ && Screen) Screen->activeForm_ = this;
+}
+
+void TForm::DoShow() {
+    Guarded(OnShow);
+}
+
+void TForm::DoHide() {
+    Guarded(OnHide);
+}
+
+void TForm::Close() {
+    if (modal_) {
+        modalResult_ = mrCancel;
+        return;
+    }
+    TCloseAction action = caHide;
+    if (OnClose) OnClose(this, action);
+    if (action == caNone) return;
+    if (Application && Application->MainForm() == this)
+        Application->Terminate();
+    else if (action == caHide || action == caFree)
+        Hide();
+}
+
+TModalResult TForm::ShowModal() {
+    modal_ = true;
+    modalResult_ = mrNone;
+    Application->PushModal(this);
+    Show();
+    for (;;) {
+        Application->ProcessMessages();
+        if (Application->Terminated() && !modalResult_) modalResult_ = mrCancel;
+        if (modalResult_ != mrNone) {
+            TCloseAction action = caHide;
+            if (OnClose) OnClose(this, action);
+            if (action != caNone) break;
+            modalResult_ = mrNone;
+        }
+        Application->WaitForWork(std::nullopt);
+    }
+    Application->PopModal(this);
+    Hide();
+    modal_ = false;
+    return modalResult_;
+}
+
+void TForm::WndProc(TMessage& message) {
+    if (message.Msg == WM_CLOSE) {
+        Close();
+        return;
+    }
+    TWinControl::WndProc(message);
+}
+
+void TForm::KeyDown(unsigned& key, TShiftState shift) {
+    TWinControl::KeyDown(key, shift);
+    if (key != VK_RETURN && key != VK_ESCAPE) return;
+    std::function<bool(TWinControl*)> offer = [&](TWinControl* w) {
+        for (TControl* c : w->Controls()) {
+            if (!c->Visible() || !c->Enabled()) continue;
+            if (c->DialogKey(key)) return true;
+            if (c->IsWindowed() && offer(static_cast<TWinControl*>(c))) return true;
+        }
+        return false;
+    };
+    if (offer(this)) key = 0;
+}
+
+void TForm::PaintWindow(const TRect& area) {
+    (void)area;
+    if (OnPaint) OnPaint(this);
+}
+
+// ---------------------------------------------------------------- TTimer
+
+TTimer::TTimer() {
+    if (Application) Application->RegisterTimer(this);
+    Restart();
+}
+
+TTimer::~TTimer() {
+    if (Application) Application->UnregisterTimer(this);
+}
+
+void TTimer::SetInterval(int ms) {
+    if (ms == interval_) return;
+    interval_ = ms;
+    Restart();
+}
+
+void TTimer::SetEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    Restart();
+}
+
+void TTimer::Restart() {
+    due_ = Clock().NowMs() + static_cast<std::uint64_t>(std::max(0, interval_));
+}
+
+std::optional<std::uint64_t> TTimer::Due() const {
+    if (!enabled_ || interval_ <= 0 || !OnTimer) return std::nullopt;
+    return due_;
+}
+
+// ---------------------------------------------------------------- TScreen
+
+int TScreen::Width() const {
+    return Host().ScreenWidth();
+}
+int TScreen::Height() const {
+    return Host().ScreenHeight();
+}
+
+void TScreen::SetCursor(TCursor cursor) {
+    cursor_ = cursor;
+    if (Application) Application->UpdateCursor();
+}
+
+// ---------------------------------------------------------------- TApplication
+
+TApplication::TApplication() = default;
+
+TApplication::~TApplication() {
+    DestroyForms();
+}
+
+void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
+    if (!mainForm_) mainForm_ = form.get();
+    forms_.push_back(std::move(form));
+}
+
+void TApplication::DestroyForms() {
+    while (!forms_.empty()) {
+        auto form = std::move(forms_.back());
+        forms_.pop_back();
+        if (form.get() == mainForm_) mainForm_ = nullptr;
+        form.reset();
+    }
+    mainForm_ = nullptr;
+}
+
+void TApplication::Run() {
+    if (mainForm_) mainForm_->Show();
+    while (!terminated_) {
+        ProcessMessages();
+        if (terminated_) break;
+        WaitForWork(std::nullopt);
+    }
+}
+
+void TApplication::ProcessMessages() {
+    Host().Pump();
+    while (DispatchOne()) {
+    }
+    PaintPass();
+    TimerPass();
+    while (DispatchOne()) {
+    }
+    PaintPass();
+    Host().Present();
+}
+
+std::optional<std::uint64_t> TApplication::NextTimerDue() const {
+    std::optional<std::uint64_t> next;
+    for (TTimer* t : timers_)
+        if (auto due = t->Due(); due && (!next || *due < *next)) next = due;
+    return next;
+}
+
+bool TApplication::HasPendingWork() const {
+    if (!queue_.empty() || paintPending_) return true;
+    auto due = NextTimerDue();
+    return due && *due <= Clock().NowMs();
+}
+
+void TApplication::WaitForWork(std::optional<std::uint64_t> deadline) {
+    if (HasPendingWork()) return;
+    auto due = NextTimerDue();
+    if (due && (!deadline || *due < *deadline)) deadline = due;
+    Host().WaitForWork(deadline);
+}
+
+void TApplication::HandleException(const std::exception& e) {
+    if (OnException) {
+        OnException(e);
+        return;
+    }
+    MessageBox(e.what(), Title, MB_OK | MB_ICONERROR);
+}
+
+void TApplication::PostMessage(TWinControl* window, unsigned msg, std::intptr_t wparam,
+                               std::intptr_t lparam) {
+    queue_.push_back({window, TMessage{msg, wparam, lparam, 0}, {}, std::nullopt});
+}
+
+void TApplication::PostInput(const TInputEvent& event) {
+    queue_.push_back({nullptr, {}, {}, event});
+}
+
+void TApplication::Post(std::function<void()> fn) {
+    queue_.push_back({nullptr, {}, std::move(fn), std::nullopt});
+}
+
+bool TApplication::DispatchOne() {
+    if (queue_.empty()) return false;
+    Posted p = std::move(queue_.front());
+    queue_.pop_front();
+    try {
+        if (p.input) {
+            DispatchInput(*p.input);
+        } else if (p.fn) {
+            p.fn();
+        } else if (p.window) {
+            p.window->WndProc(p.message);
+        } else if (p.message.Msg == WM_CLOSE) {
+            if (mainForm_) mainForm_->Close();
+        }
+    } catch (const std::exception& e) {
+        HandleException(e);
+    }
+    return true;
+}
+
+int TApplication::MessageBox(const AnsiString& text, const AnsiString& caption, unsigned flags) {
+    return DialogsService().MessageBox(text, caption, flags);
+}
+
+// ---- painting and timers
+
+void TApplication::PaintTree(TWinControl* w) {
+    if (!w->Visible()) return;
+    if (!w->InvalidArea().IsEmpty()) {
+        TRect area = w->InvalidArea();
+        w->invalid_ = TRect{};
+        w->PaintNow(area);
+    }
+    auto children = w->Controls();
+    for (TControl* c : children)
+        if (c->IsWindowed()) PaintTree(static_cast<TWinControl*>(c));
+}
+
+void TApplication::PaintPass() {
+    if (!paintPending_) return;
+    paintPending_ = false;
+    auto tops = topLevels_;
+    for (TWinControl* w : tops) {
+        if (std::find(topLevels_.begin(), topLevels_.end(), w) == topLevels_.end()) continue;
+        try {
+            PaintTree(w);
+        } catch (const std::exception& e) {
+            HandleException(e);
+        }
+    }
+}
+
+void TApplication::TimerPass() {
+    std::uint64_t now = Clock().NowMs();
+    std::vector<std::pair<std::uint64_t, TTimer*>> due;
+    for (TTimer* t : timers_)
+        if (auto d = t->Due(); d && *d <= now) due.emplace_back(*d, t);
+    std::stable_sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (auto& [when, t] : due) {
+        // A tick may free or stop another timer.
+        if (std::find(timers_.begin(), timers_.end(), t) == timers_.end()) continue;
+        auto d = t->Due();
+        if (!d || *d > now) continue;
+        t->due_ = now + static_cast<std::uint64_t>(t->interval_);
+        try {
+            t->OnTimer(t);
+        } catch (const std::exception& e) {
+            HandleException(e);
+        }
+    }
+}
+
+void TApplication::RegisterTimer(TTimer* t) {
+    timers_.push_back(t);
+}
+void TApplication::UnregisterTimer(TTimer* t) {
+    timers_.erase(std::remove(timers_.begin(), timers_.end(), t), timers_.end());
+}
+
+// ---- the window list
+
+void TApplication::RegisterTopLevel(TWinControl* w) {
+    if (std::find(topLevels_.begin(), topLevels_.end(), w) == topLevels_.end())
+        topLevels_.push_back(w);
+}
+
+void TApplication::UnregisterTopLevel(TWinControl* w) {
+    auto it = std::find(topLevels_.begin(), topLevels_.end(), w);
+    if (it == topLevels_.end()) return;
+    topLevels_.erase(it);
+    Host().WindowDestroyed(*w);
+}
+
+void TApplication::RaiseTopLevel(TWinControl* w) {
+    auto it = std::find(topLevels_.begin(), topLevels_.end(), w);
+    if (it == topLevels_.end()) return;
+    topLevels_.erase(it);
+    topLevels_.push_back(w);
+    Host().WindowChanged(*w);
+}
+
+void TApplication::PopModal(TForm* f) {
+    modalStack_.erase(std::remove(modalStack_.begin(), modalStack_.end(), f), modalStack_.end());
+}
+
+void TApplication::ControlDestroyed(TControl* c) {
+    if (capture_ == c) capture_ = nullptr;
+    if (hover_ == c) hover_ = nullptr;
+    if (lastPressControl_ == c) lastPressControl_ = nullptr;
+    if (dragWindow_ == c) dragWindow_ = nullptr;
+    for (auto& p : queue_)
+        if (p.window == c) p.window = nullptr, p.message.Msg = 0;
+}
+
+// ---- input
+
+bool TApplication::InputAllowed(TControl* c) const {
+    TForm* modal = TopModal();
+    if (!modal) return true;
+    for (TControl* x = c; x; x = x->Parent())
+        if (x == modal) return true;
+    return false;
+}
+
+TControl* TApplication::ControlAt(int sx, int sy, TPoint* local) {
+    std::function<TControl*(TWinControl*, TPoint)> descend = [&](TWinControl* w,
+                                                                 TPoint p) -> TControl* {
+        const auto& children = w->Controls();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            TControl* c = *it;
+            if (!c->Visible() || !c->IsWindowed()) continue;
+            auto* cw = static_cast<TWinControl*>(c);
+            TPoint q{p.X - cw->Left(), p.Y - cw->Top()};
+            if (cw->HitsWindow(q.X, q.Y)) return descend(cw, q);
+        }
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            TControl* c = *it;
+            if (!c->Visible() || c->IsWindowed() || !c->Enabled()) continue;
+            if (c->BoundsRect().Contains(p.X, p.Y)) {
+                if (local) *local = {p.X - c->Left(), p.Y - c->Top()};
+                return c;
+            }
+        }
+        if (local) *local = p;
+        return w;
+    };
+    for (auto it = topLevels_.rbegin(); it != topLevels_.rend(); ++it) {
+        TWinControl* w = *it;
+        if (!w->Visible()) continue;
+        TPoint p{sx - w->Left(), sy - w->Top()};
+        if (w->HitsWindow(p.X, p.Y)) return descend(w, p);
+    }
+    return nullptr;
+}
+
+void TApplication::DispatchInput(const TInputEvent& e) {
+    switch (e.kind) {
+    case TInputEvent::KeyDown: {
+        TForm* target = TopModal();
+        if (!target) target = Screen->activeForm_ ? Screen->activeForm_ : mainForm_;
+        if (target && target->Visible()) {
+            unsigned key = e.key;
+            target->KeyDown(key, e.shift);
+        }
+        return;
+    }
+    case TInputEvent::PointerLeft:
+        if (!capture_) TrackHover(nullptr);
+        return;
+    case TInputEvent::DisplayChange: {
+        auto tops = topLevels_;
+        for (TWinControl* w : tops) w->Perform(WM_DISPLAYCHANGE, 32, MakePointParam(e.x, e.y));
+        return;
+    }
+    default:
+        MouseInput(e);
+        return;
+    }
+}
+
+void TApplication::TrackHover(TControl* now) {
+    if (now == hover_) return;
+    TControl* old = hover_;
+    hover_ = now;
+    if (old) old->MouseLeave();
+    if (now && hover_ == now) now->MouseEnter();
+    UpdateCursor();
+}
+
+void TApplication::MouseInput(const TInputEvent& e) {
+    if (e.kind == TInputEvent::MouseMove && dragWindow_) {
+        dragWindow_->SetBounds(dragOrigin_.X + e.x - dragStart_.X,
+                               dragOrigin_.Y + e.y - dragStart_.Y, dragWindow_->Width(),
+                               dragWindow_->Height());
+        return;
+    }
+    if (e.kind == TInputEvent::MouseUp && dragWindow_) {
+        dragWindow_ = nullptr;
+        return;
+    }
+
+    TPoint local;
+    TControl* under = ControlAt(e.x, e.y, &local);
+    if (under && !InputAllowed(under)) under = nullptr;
+    // While a control holds the mouse the pointer stays its own: it is told of leaving
+    // only after the release.
+    if (!capture_) TrackHover(under);
+
+    TControl* target = capture_ ? capture_ : under;
+    if (!target) return;
+    TPoint p = capture_ ? capture_->ScreenToClient({e.x, e.y}) : local;
+
+    switch (e.kind) {
+    case TInputEvent::MouseMove:
+        target->MouseMove(e.shift, p.X, p.Y);
+        break;
+    case TInputEvent::MouseDown: {
+        // The window under the pointer (not a windowless control on it) is asked where the
+        // press landed; a top-level window's caption area drags the window.
+        TWinControl* window =
+            target->IsWindowed() ? static_cast<TWinControl*>(target) : target->Parent();
+        if (window && !window->Parent() && !capture_) {
+            auto hit = window->Perform(WM_NCHITTEST, 0, MakePointParam(e.x, e.y));
+            if (hit == HTCAPTION && e.button == mbLeft) {
+                dragWindow_ = window;
+                dragStart_ = {e.x, e.y};
+                dragOrigin_ = {window->Left(), window->Top()};
+                return;
+            }
+        }
+        if (TWinControl* top = target->TopLevel(); top && Screen) {
+            if (auto* form = dynamic_cast<TForm*>(top)) Screen->activeForm_ = form;
+        }
+        std::uint64_t now = Clock().NowMs();
+        bool isDouble = e.button == mbLeft && target == lastPressControl_ && !lastPressWasDouble_ &&
+                        now - lastPressTime_ <= kDoubleClickMs &&
+                        std::abs(e.x - lastPressPos_.X) <= kDoubleClickSlop &&
+                        std::abs(e.y - lastPressPos_.Y) <= kDoubleClickSlop;
+        lastPressTime_ = now;
+        lastPressPos_ = {e.x, e.y};
+        lastPressControl_ = e.button == mbLeft ? target : nullptr;
+        lastPressWasDouble_ = isDouble;
+        capture_ = target;
+        if (isDouble) {
+            target->DblClick();
+            if (capture_ != target) return; // the handler freed or released it
+            target->MouseDown(e.button, e.shift | ssDouble, p.X, p.Y);
+        } else {
+            target->MouseDown(e.button, e.shift, p.X, p.Y);
+        }
+        break;
+    }
+    case TInputEvent::MouseUp: {
+        capture_ = nullptr;
+        bool inside = target->ClientRect().Contains(p.X, p.Y);
+        target->MouseUp(e.button, e.shift, p.X, p.Y);
+        if (inside && e.button == mbLeft && !lastPressWasDouble_) target->Click();
+        TrackHover(under);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+TCursor TApplication::CurrentCursor() {
+    if (Screen && Screen->Cursor() != crDefault) return Screen->Cursor();
+    for (TControl* c = capture_ ? capture_ : hover_; c; c = c->Parent())
+        if (c->Cursor() != crDefault) return c->Cursor();
+    return crArrow;
+}
+
+void TApplication::UpdateCursor() {
+    Host().ShowCursor(CurrentCursor());
+}

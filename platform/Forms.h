@@ -1,0 +1,255 @@
+#pragma once
+// Forms, the application object with its message loop, the screen, and timers.
+#include "Controls.h"
+
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <vector>
+
+enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow };
+enum TPosition { poDesigned, poScreenCenter };
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+
+using TModalResult = int;
+constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5,
+                       mrYes = 6, mrNo = 7;
+
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+
+class TForm : public TWinControl {
+  public:
+    explicit TForm(TWinControl* parent = nullptr);
+    ~TForm() override;
+
+    AnsiString Caption;
+    TBorderStyle BorderStyle = bsSizeable;
+    TPosition Position = poDesigned;
+    bool Scaled = true;
+    TFont Font;
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TNotifyEvent OnDestroy;
+    TNotifyEvent OnPaint;
+    TCloseEvent OnClose;
+
+    // Shows the form and brings it in front of its siblings.
+    void Show();
+    void Hide() { SetVisible(false); }
+    // Asks the form to close: OnClose decides; closing the main form ends the program.
+    void Close();
+    // Shows the form and dispatches messages until ModalResult is set; returns it.
+    TModalResult ShowModal();
+    TModalResult ModalResult() const { return modalResult_; }
+    void SetModalResult(TModalResult r) { modalResult_ = r; }
+    bool Modal() const { return modal_; }
+
+    // The creation step: runs every control's end-of-loading step, then OnCreate.
+    void AfterConstruction();
+
+    void WndProc(TMessage& message) override;
+    // OnKeyDown first; then Return and Escape go to the controls that take them.
+    void KeyDown(unsigned& key, TShiftState shift) override;
+    void DoShow() override;
+    void DoHide() override;
+
+  protected:
+    void PaintWindow(const TRect& area) override;
+
+  private:
+    void Guarded(const TNotifyEvent& handler);
+    TModalResult modalResult_ = mrNone;
+    bool modal_ = false;
+};
+
+// A timer ticking on the message loop. Interval 0 never fires; enabling it, or changing
+// its interval, starts the count again.
+class TTimer : public TObject {
+  public:
+    TTimer();
+    ~TTimer() override;
+    TTimer(const TTimer&) = delete;
+    TTimer& operator=(const TTimer&) = delete;
+
+    int Interval() const { return interval_; }
+    void SetInterval(int ms);
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    TNotifyEvent OnTimer;
+
+    // When the next tick is due, if the timer is running.
+    std::optional<std::uint64_t> Due() const;
+
+  private:
+    friend class TApplication;
+    void Restart();
+    int interval_ = 1000;
+    bool enabled_ = true;
+    std::uint64_t due_ = 0;
+};
+
+// What the host posts to the application: input as it happens on the screen.
+struct TInputEvent {
+    enum Kind { MouseDown, MouseUp, MouseMove, KeyDown, PointerLeft, DisplayChange } kind;
+    int x = 0, y = 0; // screen coordinates
+    TMouseButton button = mbLeft;
+    TShiftState shift = 0;
+    unsigned key = 0;
+    TWinControl* window = nullptr; // the top-level window the event came to, if known
+};
+
+// Shows the top-level windows and brings the outside world in: the Qt presenter in the
+// program, the headless harness in tests.
+class IHost {
+  public:
+    virtual ~IHost() = default;
+    // Collects pending outside events without blocking.
+    virtual void Pump() = 0;
+    // Blocks until an outside event arrives or the deadline (clock milliseconds) passes.
+    virtual void WaitForWork(std::optional<std::uint64_t> deadline) = 0;
+    // Shows what was drawn since the last call.
+    virtual void Present() = 0;
+    // A top-level window was shown, hidden, moved, resized, reshaped or restacked.
+    virtual void WindowChanged(TWinControl& topLevel) = 0;
+    virtual void WindowDestroyed(TWinControl& topLevel) = 0;
+    virtual int ScreenWidth() = 0;
+    virtual int ScreenHeight() = 0;
+    virtual TPoint CursorPos() = 0;
+    // The cursor to show now (the screen's override or the one under the pointer).
+    virtual void ShowCursor(TCursor cursor) = 0;
+};
+
+// The null host: a 1024 × 768 screen that shows nothing. Used until one is installed.
+IHost& Host();
+void SetHost(IHost* host);
+
+class TScreen {
+  public:
+    int Width() const;
+    int Height() const;
+    // A cursor for the whole program; crDefault lets each control show its own.
+    TCursor Cursor() const { return cursor_; }
+    void SetCursor(TCursor cursor);
+    TForm* ActiveForm() const { return activeForm_; }
+
+  private:
+    friend class TApplication;
+    friend class TForm;
+    TCursor cursor_ = crDefault;
+    TForm* activeForm_ = nullptr;
+};
+
+class TApplication : public TObject {
+  public:
+    TApplication();
+    ~TApplication() override;
+
+    AnsiString Title;
+    TForm* MainForm() const { return mainForm_; }
+    // Called with every exception that reaches the loop; the default shows it in a box.
+    std::function<void(const std::exception&)> OnException;
+
+    // Creates a form owned by the application; the first becomes the main form.
+    template <class T> T* CreateForm(T*& ref) {
+        auto form = std::make_unique<T>();
+        ref = form.get();
+        AdoptForm(std::move(form));
+        ref->AfterConstruction();
+        return ref;
+    }
+    void AdoptForm(std::unique_ptr<TForm> form);
+    // Frees the application's forms, last created first.
+    void DestroyForms();
+
+    // Shows the main form and dispatches messages until Terminate.
+    void Run();
+    void Terminate() { terminated_ = true; }
+    bool Terminated() const { return terminated_; }
+    // Dispatches everything pending: posted and input messages, then paints, then one tick
+    // of each due timer (and what those ticks posted). Never blocks; re-entrant.
+    void ProcessMessages();
+    // Blocks until there is work or the deadline passes (also the next timer's due time).
+    void WaitForWork(std::optional<std::uint64_t> deadline);
+    void HandleException(const std::exception& e);
+
+    // Posts a message; a null window is the application's own window (WM_CLOSE there
+    // closes the main form).
+    void PostMessage(TWinControl* window, unsigned msg, std::intptr_t wparam = 0,
+                     std::intptr_t lparam = 0);
+    void PostInput(const TInputEvent& event);
+    // Runs the function from the queue, as a posted message would.
+    void Post(std::function<void()> fn);
+    bool HasPendingWork() const;
+
+    int MessageBox(const AnsiString& text, const AnsiString& caption, unsigned flags);
+
+    // The top-level windows, bottom first.
+    const std::vector<TWinControl*>& TopLevels() const { return topLevels_; }
+    // Where input goes: the control under a screen point, and the point in its coordinates.
+    TControl* ControlAt(int screenX, int screenY, TPoint* local = nullptr);
+    TControl* CaptureControl() const { return capture_; }
+    // The cursor the pointer shows now.
+    TCursor CurrentCursor();
+    void UpdateCursor();
+
+    // Bookkeeping called by the window tree.
+    void RegisterTopLevel(TWinControl* w);
+    void UnregisterTopLevel(TWinControl* w);
+    void RaiseTopLevel(TWinControl* w);
+    void ControlDestroyed(TControl* c);
+    void RegisterTimer(TTimer* t);
+    void UnregisterTimer(TTimer* t);
+    void NeedsPaint() { paintPending_ = true; }
+    void PushModal(TForm* f) { modalStack_.push_back(f); }
+    void PopModal(TForm* f);
+    TForm* TopModal() const { return modalStack_.empty() ? nullptr : modalStack_.back(); }
+
+  private:
+    struct Posted {
+        TWinControl* window;
+        TMessage message;
+        std::function<void()> fn;
+        std::optional<TInputEvent> input;
+    };
+    bool DispatchOne();
+    void DispatchInput(const TInputEvent& e);
+    void MouseInput(const TInputEvent& e);
+    void PaintPass();
+    void PaintTree(TWinControl* w);
+    void TimerPass();
+    std::optional<std::uint64_t> NextTimerDue() const;
+    void TrackHover(TControl* now);
+    bool InputAllowed(TControl* c) const;
+
+    std::vector<std::unique_ptr<TForm>> forms_;
+    TForm* mainForm_ = nullptr;
+    bool terminated_ = false;
+    std::deque<Posted> queue_;
+    std::vector<TWinControl*> topLevels_;
+    std::vector<TTimer*> timers_;
+    std::vector<TForm*> modalStack_;
+    bool paintPending_ = false;
+
+    TControl* capture_ = nullptr;
+    TControl* hover_ = nullptr;
+    // A drag of a window by its caption area (HTCAPTION).
+    TWinControl* dragWindow_ = nullptr;
+    TPoint dragStart_, dragOrigin_;
+    // The last press, for telling double clicks.
+    std::uint64_t lastPressTime_ = 0;
+    TPoint lastPressPos_;
+    TControl* lastPressControl_ = nullptr;
+    bool lastPressWasDouble_ = false;
+};
+
+extern TApplication* Application;
+extern TScreen* Screen;
+
+// Makes the global application and screen objects (once).
+void InitApplication();
+// Frees the application with its forms and timers and makes a new one (tests).
+void ResetApplication();

@@ -1,0 +1,384 @@
+#include "Graphics.h"
+
+#include "BmpReader.h"
+#include "Exceptions.h"
+#include "Region.h"
+#include "SysUtils.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+
+namespace {
+
+QRgb ToQRgb(TColor c) {
+    c = ColorToRGB(c);
+    return qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+TColor FromQRgb(QRgb p) {
+    return RGB(qRed(p), qGreen(p), qBlue(p));
+}
+
+QColor ToQColor(TColor c) {
+    return QColor(ToQRgb(c));
+}
+
+QFont ToQFont(const TFont& f) {
+    QFont font(QString::fromStdString(AnsiToUtf8(f.Name)));
+    // A negative height is the character height (the em); a positive one the cell height,
+    // of which the em is about 80 percent in the fonts the front-end uses.
+    int px = f.Height < 0 ? -f.Height : std::max(1, f.Height * 4 / 5);
+    font.setPixelSize(std::max(1, px));
+    font.setBold(f.Style & fsBold);
+    font.setItalic(f.Style & fsItalic);
+    font.setUnderline(f.Style & fsUnderline);
+    font.setStrikeOut(f.Style & fsStrikeOut);
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+QString ToQString(const AnsiString& s) {
+    return QString::fromStdString(AnsiToUtf8(s));
+}
+
+QRect ToQRect(const TRect& r) {
+    return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- TFont
+
+int TFont::Size() const {
+    return Height < 0 ? (-Height * 72 + 48) / 96 : Height;
+}
+void TFont::SetSize(int points) {
+    Height = -((points * 96 + 36) / 72);
+}
+
+// ---------------------------------------------------------------- TBitmap
+
+TBitmap::TBitmap() : image_(std::make_unique<QImage>()) {}
+TBitmap::TBitmap(int width, int height) : TBitmap() {
+    SetSize(width, height);
+}
+TBitmap::TBitmap(const TBitmap& other)
+    : image_(std::make_unique<QImage>(*other.image_)), palette_(other.palette_) {}
+TBitmap& TBitmap::operator=(const TBitmap& other) {
+    if (this != &other) {
+        *image_ = *other.image_;
+        palette_ = other.palette_;
+    }
+    return *this;
+}
+TBitmap::~TBitmap() = default;
+
+int TBitmap::Width() const {
+    return image_->width();
+}
+int TBitmap::Height() const {
+    return image_->height();
+}
+
+void TBitmap::SetSize(int width, int height) {
+    width = std::max(0, width);
+    height = std::max(0, height);
+    if (width == Width() && height == Height()) return;
+    if (width == 0 || height == 0) {
+        *image_ = QImage();
+        palette_.clear();
+        return;
+    }
+    QImage grown(width, height, QImage::Format_RGB32);
+    grown.fill(Qt::white);
+    if (!image_->isNull()) {
+        QPainter p(&grown);
+        p.drawImage(0, 0, *image_);
+    }
+    *image_ = std::move(grown);
+}
+
+void TBitmap::LoadFromFile(const AnsiString& fileName) {
+    LoadFromBytes(ReadFileBytes(fileName));
+}
+
+void TBitmap::LoadFromBytes(const std::vector<std::uint8_t>& bytes) {
+    std::string error;
+    auto picture = ReadBmp(bytes.data(), bytes.size(), error);
+    if (!picture) throw EInvalidGraphic("Bitmap image is not valid");
+    QImage image(picture->width, picture->height, QImage::Format_RGB32);
+    for (int y = 0; y < picture->height; ++y)
+        std::memcpy(image.scanLine(y), picture->pixels.data() + std::size_t(y) * picture->width,
+                    std::size_t(picture->width) * 4);
+    *image_ = std::move(image);
+    palette_ = std::move(picture->palette);
+}
+
+void TBitmap::Assign(const TBitmap* other) {
+    if (!other) {
+        Clear();
+        return;
+    }
+    *this = *other;
+}
+
+TColor TBitmap::Pixel(int x, int y) const {
+    if (!image_->valid(x, y)) return clNone;
+    return FromQRgb(image_->pixel(x, y));
+}
+
+TCanvas& TBitmap::Canvas() {
+    if (!canvas_) canvas_ = std::make_unique<TCanvas>(this);
+    return *canvas_;
+}
+
+QImage& TBitmap::Image() {
+    return *image_;
+}
+const QImage& TBitmap::Image() const {
+    return *image_;
+}
+
+// ---------------------------------------------------------------- TCanvas
+
+TCanvasTarget TCanvas::Target() {
+    if (!bitmap_) return {};
+    QImage* image = &bitmap_->Image();
+    return {image, {0, 0}, TRect{0, 0, image->width(), image->height()}};
+}
+
+void TCanvas::Changed(const TRect& r) {
+    if (OnChange && !r.IsEmpty()) OnChange(r);
+}
+
+template <class Paint> void TCanvas::WithPainter(const TRect& bounds, Paint paint) {
+    TCanvasTarget t = Target();
+    if (!t.image || t.image->isNull()) return;
+    QPainter p(t.image);
+    p.setClipRect(ToQRect(t.clip));
+    p.translate(t.origin.X, t.origin.Y);
+    paint(p);
+    p.end();
+    TRect onImage{bounds.Left + t.origin.X, bounds.Top + t.origin.Y, bounds.Right + t.origin.X,
+                  bounds.Bottom + t.origin.Y};
+    TRect changed = IntersectRect(onImage, t.clip);
+    Changed(TRect{changed.Left - t.origin.X, changed.Top - t.origin.Y, changed.Right - t.origin.X,
+                  changed.Bottom - t.origin.Y});
+}
+
+TColor TCanvas::Pixel(int x, int y) {
+    TCanvasTarget t = Target();
+    if (!t.image) return clNone;
+    int ix = x + t.origin.X, iy = y + t.origin.Y;
+    if (!t.clip.Contains(ix, iy) || !t.image->valid(ix, iy)) return clNone;
+    return FromQRgb(t.image->pixel(ix, iy));
+}
+
+void TCanvas::SetPixel(int x, int y, TColor color) {
+    TCanvasTarget t = Target();
+    if (!t.image) return;
+    int ix = x + t.origin.X, iy = y + t.origin.Y;
+    if (!t.clip.Contains(ix, iy) || !t.image->valid(ix, iy)) return;
+    t.image->setPixel(ix, iy, ToQRgb(color));
+    Changed(TRect{x, y, x + 1, y + 1});
+}
+
+void TCanvas::FillRect(const TRect& r) {
+    if (r.IsEmpty()) return;
+    TCanvasTarget t = Target();
+    if (!t.image || t.image->isNull()) return;
+    if (Brush.Style == bsClear) return;
+    // Straight into the pixels: this is the hot path of the marquee and the lights.
+    TRect on = IntersectRect(
+        TRect{r.Left + t.origin.X, r.Top + t.origin.Y, r.Right + t.origin.X, r.Bottom + t.origin.Y},
+        IntersectRect(t.clip, TRect{0, 0, t.image->width(), t.image->height()}));
+    if (on.IsEmpty()) return;
+    QRgb rgb = ToQRgb(Brush.Color);
+    for (int y = on.Top; y < on.Bottom; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(t.image->scanLine(y));
+        std::fill(line + on.Left, line + on.Right, rgb);
+    }
+    Changed(TRect{on.Left - t.origin.X, on.Top - t.origin.Y, on.Right - t.origin.X,
+                  on.Bottom - t.origin.Y});
+}
+
+void TCanvas::FrameRect(const TRect& r) {
+    if (r.IsEmpty()) return;
+    TBrush saved = Brush;
+    Brush.Style = bsSolid;
+    FillRect({r.Left, r.Top, r.Right, r.Top + 1});
+    FillRect({r.Left, r.Bottom - 1, r.Right, r.Bottom});
+    FillRect({r.Left, r.Top, r.Left + 1, r.Bottom});
+    FillRect({r.Right - 1, r.Top, r.Right, r.Bottom});
+    Brush = saved;
+}
+
+void TCanvas::Rectangle(int l, int t, int r, int b) {
+    if (Brush.Style != bsClear) FillRect({l, t, r, b});
+    if (Pen.Style == psClear) return;
+    TBrush saved = Brush;
+    Brush = {Pen.Color, bsSolid};
+    for (int k = 0; k < std::max(1, Pen.Width) && l + k < r - k && t + k < b - k; ++k)
+        FrameRect({l + k, t + k, r - k, b - k});
+    Brush = saved;
+}
+
+void TCanvas::Ellipse(int l, int t, int r, int b) {
+    WithPainter(TRect{l, t, r, b}, [&](QPainter& p) {
+        p.setPen(Pen.Style == psClear ? QPen(Qt::NoPen) : QPen(ToQColor(Pen.Color), Pen.Width));
+        p.setBrush(Brush.Style == bsClear ? QBrush(Qt::NoBrush) : QBrush(ToQColor(Brush.Color)));
+        p.drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
+    });
+}
+
+void TCanvas::LineTo(int x, int y) {
+    TRect bounds{std::min(x, penPos_.X) - Pen.Width, std::min(y, penPos_.Y) - Pen.Width,
+                 std::max(x, penPos_.X) + Pen.Width + 1, std::max(y, penPos_.Y) + Pen.Width + 1};
+    TPoint from = penPos_;
+    WithPainter(bounds, [&](QPainter& p) {
+        if (Pen.Style == psClear) return;
+        p.setPen(QPen(ToQColor(Pen.Color), Pen.Width));
+        p.drawLine(from.X, from.Y, x, y);
+    });
+    penPos_ = {x, y};
+}
+
+void TCanvas::Polygon(const std::vector<TPoint>& points) {
+    if (points.empty()) return;
+    QPolygon poly;
+    TRect bounds{points[0].X, points[0].Y, points[0].X, points[0].Y};
+    for (auto pt : points) {
+        poly << QPoint(pt.X, pt.Y);
+        bounds = UnionRect(bounds, TRect{pt.X, pt.Y, pt.X + 1, pt.Y + 1});
+    }
+    bounds = {bounds.Left - Pen.Width, bounds.Top - Pen.Width, bounds.Right + Pen.Width,
+              bounds.Bottom + Pen.Width};
+    WithPainter(bounds, [&](QPainter& p) {
+        p.setPen(Pen.Style == psClear ? QPen(Qt::NoPen) : QPen(ToQColor(Pen.Color), Pen.Width));
+        p.setBrush(Brush.Style == bsClear ? QBrush(Qt::NoBrush) : QBrush(ToQColor(Brush.Color)));
+        p.drawPolygon(poly);
+    });
+}
+
+int TCanvas::TextWidth(const AnsiString& text) {
+    return QFontMetrics(ToQFont(Font)).horizontalAdvance(ToQString(text));
+}
+
+int TCanvas::TextHeight(const AnsiString& text) {
+    (void)text;
+    return QFontMetrics(ToQFont(Font)).height();
+}
+
+void TCanvas::TextOut(int x, int y, const AnsiString& text) {
+    QFont font = ToQFont(Font);
+    QFontMetrics metrics(font);
+    QString s = ToQString(text);
+    TRect bounds{x, y, x + metrics.horizontalAdvance(s), y + metrics.height()};
+    WithPainter(bounds, [&](QPainter& p) {
+        if (Brush.Style != bsClear) p.fillRect(ToQRect(bounds), ToQColor(Brush.Color));
+        p.setFont(font);
+        p.setPen(ToQColor(Font.Color));
+        p.drawText(x, y + metrics.ascent(), s);
+    });
+    penPos_ = {bounds.Right, y};
+}
+
+void TCanvas::TextRect(const TRect& r, int x, int y, const AnsiString& text) {
+    QFont font = ToQFont(Font);
+    QFontMetrics metrics(font);
+    WithPainter(r, [&](QPainter& p) {
+        p.setClipRect(ToQRect(r), Qt::IntersectClip);
+        if (Brush.Style != bsClear) p.fillRect(ToQRect(r), ToQColor(Brush.Color));
+        p.setFont(font);
+        p.setPen(ToQColor(Font.Color));
+        p.drawText(x, y + metrics.ascent(), ToQString(text));
+    });
+}
+
+void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
+    CopyRect(TRect{x, y, x + bitmap.Width(), y + bitmap.Height()}, bitmap,
+             TRect{0, 0, bitmap.Width(), bitmap.Height()});
+}
+
+void TCanvas::StretchDraw(const TRect& dest, const TBitmap& bitmap) {
+    if (bitmap.Empty()) return;
+    WithPainter(dest, [&](QPainter& p) { p.drawImage(ToQRect(dest), bitmap.Image()); });
+}
+
+void TCanvas::CopyRect(const TRect& dest, const TBitmap& source, const TRect& src) {
+    if (source.Empty() || dest.IsEmpty()) return;
+    TCanvasTarget t = Target();
+    if (!t.image || t.image->isNull()) return;
+    if (dest.Width() != src.Width() || dest.Height() != src.Height()) {
+        WithPainter(dest,
+                    [&](QPainter& p) { p.drawImage(ToQRect(dest), source.Image(), ToQRect(src)); });
+        return;
+    }
+    // Unscaled copies go row by row: the hot path of every highlight.
+    const QImage& from = source.Image();
+    TRect clip = IntersectRect(t.clip, TRect{0, 0, t.image->width(), t.image->height()});
+    TRect on{dest.Left + t.origin.X, dest.Top + t.origin.Y, dest.Right + t.origin.X,
+             dest.Bottom + t.origin.Y};
+    TRect fromRect{src.Left, src.Top, src.Right, src.Bottom};
+    // Clip against the source too, shifting the destination alongside.
+    int dx = on.Left - fromRect.Left, dy = on.Top - fromRect.Top;
+    TRect srcOnDest = TRect{0, 0, from.width(), from.height()};
+    srcOnDest =
+        TRect{srcOnDest.Left + dx, srcOnDest.Top + dy, srcOnDest.Right + dx, srcOnDest.Bottom + dy};
+    TRect area = IntersectRect(IntersectRect(on, clip), srcOnDest);
+    if (area.IsEmpty()) return;
+    for (int y = area.Top; y < area.Bottom; ++y) {
+        const auto* in =
+            reinterpret_cast<const QRgb*>(from.constScanLine(y - dy)) + (area.Left - dx);
+        auto* out = reinterpret_cast<QRgb*>(t.image->scanLine(y)) + area.Left;
+        std::memcpy(out, in, std::size_t(area.Width()) * sizeof(QRgb));
+    }
+    Changed(TRect{area.Left - t.origin.X, area.Top - t.origin.Y, area.Right - t.origin.X,
+                  area.Bottom - t.origin.Y});
+}
+
+void TCanvas::FrameRgn(const Region& region, TColor color) {
+    TBrush saved = Brush;
+    Brush = {color, bsSolid};
+    FillRgn(region.Outline());
+    Brush = saved;
+}
+
+void TCanvas::FillRgn(const Region& region) {
+    for (const TRect& r : region.Rects()) FillRect(r);
+}
+
+// ---------------------------------------------------------------- fonts
+
+void RegisterFonts() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (!QGuiApplication::instance()) return;
+        // The desktop's Windows fonts package brings the bitmap "MS Sans Serif".
+        const char* dirs[] = {"/usr/share/fonts/truetype/wine", "/usr/share/fonts/wine",
+                              "/usr/share/wine/fonts"};
+        for (const char* dir : dirs) {
+            std::error_code ec;
+            if (!std::filesystem::is_directory(dir, ec)) continue;
+            for (auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+                auto name = entry.path().filename().string();
+                std::string lower;
+                for (char c : name) lower += char(std::tolower(static_cast<unsigned char>(c)));
+                if (lower.find("sserif") != std::string::npos ||
+                    lower.find("sans") != std::string::npos)
+                    QFontDatabase::addApplicationFont(
+                        QString::fromStdString(entry.path().string()));
+            }
+        }
+    });
+}

@@ -1,0 +1,133 @@
+#pragma once
+// Bitmaps and the canvas that draws on them. A bitmap is a true-colour raster; one read
+// from a palettised file keeps its colour table for the palette query. A canvas draws on
+// a bitmap or, for a control, on its window's surface at the control's place, and tells
+// its owner which rectangle it changed.
+#include "Types.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QImage;
+class Region;
+
+enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+enum TBrushStyle { bsSolid, bsClear };
+enum TPenStyle { psSolid, psClear };
+
+struct TFont {
+    AnsiString Name = "MS Sans Serif";
+    // Negative: character height in pixels; positive: cell height. As the form library has it.
+    int Height = -11;
+    TColor Color = clWindowText;
+    unsigned Style = 0;
+    int Size() const;
+    void SetSize(int points);
+};
+
+struct TBrush {
+    TColor Color = clWhite;
+    TBrushStyle Style = bsSolid;
+};
+
+struct TPen {
+    TColor Color = clBlack;
+    int Width = 1;
+    TPenStyle Style = psSolid;
+};
+
+class TBitmap {
+  public:
+    TBitmap();
+    TBitmap(int width, int height);
+    TBitmap(const TBitmap& other);
+    TBitmap& operator=(const TBitmap& other);
+    ~TBitmap();
+
+    int Width() const;
+    int Height() const;
+    bool Empty() const { return Width() == 0 || Height() == 0; }
+    void SetSize(int width, int height);
+    // Reads a BMP file (1, 4, 8, 24 or 32 bits a pixel) named by a Windows path. Raises
+    // EFOpenError when the file cannot be opened and EInvalidGraphic when it is no BMP.
+    void LoadFromFile(const AnsiString& fileName);
+    // The same from bytes in memory.
+    void LoadFromBytes(const std::vector<std::uint8_t>& bytes);
+    void Assign(const TBitmap* other);
+    void Clear() { SetSize(0, 0); }
+
+    // The colour table of a palettised file; empty for true colour.
+    const std::vector<TColor>& Palette() const { return palette_; }
+    bool HasPalette() const { return !palette_.empty(); }
+
+    TColor Pixel(int x, int y) const;
+    class TCanvas& Canvas();
+
+    QImage& Image();
+    const QImage& Image() const;
+
+  private:
+    std::unique_ptr<QImage> image_;
+    std::vector<TColor> palette_;
+    std::unique_ptr<class TCanvas> canvas_;
+};
+
+// The target of a canvas, resolved before each drawing operation so that a control's
+// canvas follows its window's surface when that is resized.
+struct TCanvasTarget {
+    QImage* image = nullptr;
+    TPoint origin; // where the canvas's (0,0) lies on the image
+    TRect clip;    // in image coordinates
+};
+
+class TCanvas {
+  public:
+    TCanvas() = default;
+    explicit TCanvas(TBitmap* bitmap) : bitmap_(bitmap) {}
+    virtual ~TCanvas() = default;
+
+    TFont Font;
+    TBrush Brush;
+    TPen Pen;
+
+    TColor Pixel(int x, int y);
+    void SetPixel(int x, int y, TColor color);
+    void FillRect(const TRect& r);
+    void FrameRect(const TRect& r);
+    void Rectangle(int l, int t, int r, int b);
+    void Ellipse(int l, int t, int r, int b);
+    void MoveTo(int x, int y) { penPos_ = {x, y}; }
+    void LineTo(int x, int y);
+    void Polygon(const std::vector<TPoint>& points);
+    void TextOut(int x, int y, const AnsiString& text);
+    void TextRect(const TRect& r, int x, int y, const AnsiString& text);
+    int TextWidth(const AnsiString& text);
+    int TextHeight(const AnsiString& text);
+    // Copies the bitmap with its top left corner at (x, y), unscaled.
+    void Draw(int x, int y, const TBitmap& bitmap);
+    void StretchDraw(const TRect& dest, const TBitmap& bitmap);
+    void CopyRect(const TRect& dest, const TBitmap& source, const TRect& src);
+    // Paints the region's one-pixel outline (its inner edge) in the colour.
+    void FrameRgn(const Region& region, TColor color);
+    // Paints every pixel of the region in the brush colour.
+    void FillRgn(const Region& region);
+
+    // Called with every rectangle (canvas coordinates) the canvas changed.
+    std::function<void(const TRect&)> OnChange;
+
+  protected:
+    virtual TCanvasTarget Target();
+
+  private:
+    template <class Paint> void WithPainter(const TRect& bounds, Paint paint);
+    void Changed(const TRect& r);
+
+    TBitmap* bitmap_ = nullptr;
+    TPoint penPos_;
+};
+
+// Loads the font files the front-end names ("MS Sans Serif" from the desktop's Windows
+// fonts) so that drawing by those names works. Safe to call more than once.
+void RegisterFonts();

@@ -1,0 +1,111 @@
+#include "ScriptRunner.h"
+
+#include "Forms.h"
+#include "Presenter.h"
+
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+unsigned KeyCode(const std::string& name) {
+    if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
+        return unsigned(std::toupper(static_cast<unsigned char>(name[0])));
+    if (name.size() >= 2 && (name[0] == 'F' || name[0] == 'f')) {
+        int n = std::atoi(name.c_str() + 1);
+        if (n >= 1 && n <= 24) return VK_F1 + unsigned(n - 1);
+    }
+    if (name == "Return") return VK_RETURN;
+    if (name == "Escape") return VK_ESCAPE;
+    if (name == "Space") return VK_SPACE;
+    return 0;
+}
+
+} // namespace
+
+void ScriptRunner::StartFromEnvironment() {
+    const char* path = std::getenv("KYREL_SCRIPT");
+    if (!path || !*path) return;
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "kyrel: cannot read the script %s\n", path);
+        failed_ = true;
+        return;
+    }
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#') steps_.push_back(line);
+    QTimer::singleShot(0, [this] { Step(); });
+}
+
+void ScriptRunner::Step() {
+    while (next_ < steps_.size()) {
+        std::istringstream words(steps_[next_++]);
+        std::string verb;
+        words >> verb;
+        auto mouse = [&](TInputEvent::Kind kind) {
+            TInputEvent e{kind};
+            words >> e.x >> e.y;
+            e.shift = kind == TInputEvent::MouseDown ? TShiftState(ssLeft) : TShiftState(0);
+            Application->PostInput(e);
+        };
+        if (verb == "wait") {
+            int ms = 0;
+            words >> ms;
+            QTimer::singleShot(ms, [this] { Step(); });
+            return;
+        } else if (verb == "move") {
+            mouse(TInputEvent::MouseMove);
+        } else if (verb == "press") {
+            mouse(TInputEvent::MouseDown);
+        } else if (verb == "release") {
+            mouse(TInputEvent::MouseUp);
+        } else if (verb == "click") {
+            std::string rest = words.str().substr(std::size_t(words.tellg()));
+            words.str(rest + " " + rest);
+            words.clear();
+            mouse(TInputEvent::MouseDown);
+            mouse(TInputEvent::MouseUp);
+        } else if (verb == "key") {
+            std::string name;
+            words >> name;
+            TInputEvent e{TInputEvent::KeyDown};
+            for (;;) {
+                auto plus = name.find('+');
+                if (plus == std::string::npos) break;
+                std::string mod = name.substr(0, plus);
+                if (mod == "shift") e.shift |= ssShift;
+                if (mod == "ctrl") e.shift |= ssCtrl;
+                if (mod == "alt") e.shift |= ssAlt;
+                name = name.substr(plus + 1);
+            }
+            e.key = KeyCode(name);
+            Application->PostInput(e);
+        } else if (verb == "shot") {
+            std::string file, formName;
+            words >> file >> formName;
+            TWinControl* target = Application->MainForm();
+            for (TWinControl* w : Application->TopLevels())
+                if (!formName.empty() && w->Name == formName) target = w;
+            // What is pending is drawn first, as the screen would show it.
+            QTimer::singleShot(0, [this, target, file] {
+                Application->ProcessMessages();
+                if (!target || !host_.SaveSnapshot(*target, file)) {
+                    std::fprintf(stderr, "kyrel: cannot save the picture %s\n", file.c_str());
+                    failed_ = true;
+                }
+                Step();
+            });
+            return;
+        } else if (verb == "quit") {
+            Application->Terminate();
+            return;
+        } else {
+            std::fprintf(stderr, "kyrel: unknown script step '%s'\n", verb.c_str());
+            failed_ = true;
+        }
+    }
+}

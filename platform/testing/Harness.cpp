@@ -1,0 +1,185 @@
+#include "Harness.h"
+
+#include "Compose.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <stdexcept>
+
+void EnsureGuiForTests() {
+    if (QGuiApplication::instance()) return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "kyrel-test";
+    static char* argv[] = {name, nullptr};
+    new QGuiApplication(argc, argv);
+    RegisterFonts();
+}
+
+int FakeDialogs::MessageBox(const AnsiString& text, const AnsiString& caption, unsigned flags) {
+    shown.push_back({text, caption, flags});
+    if (whileShown) {
+        auto fn = std::move(whileShown);
+        whileShown = nullptr;
+        fn();
+    }
+    if (answers.empty()) return IDCANCEL;
+    int answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+Harness::Harness(std::uint64_t startMs) {
+    EnsureGuiForTests();
+    auto clock = std::make_unique<VirtualClock>(startMs);
+    clock_ = clock.get();
+    SetClock(std::move(clock));
+    auto dialogs = std::make_unique<FakeDialogs>();
+    dialogs_ = dialogs.get();
+    SetDialogsService(std::move(dialogs));
+    auto shell = std::make_unique<FakeShell>();
+    shell_ = shell.get();
+    SetShellService(std::move(shell));
+    auto sound = std::make_unique<FakeSound>();
+    sound_ = sound.get();
+    SetSoundService(std::move(sound));
+    auto registry = std::make_unique<FakeRegistry>();
+    registry_ = registry.get();
+    SetRegistryService(std::move(registry));
+    savedDrives_ = DriveMap();
+    SetHost(this);
+    ResetApplication();
+}
+
+Harness::~Harness() {
+    if (Application) Application->DestroyForms();
+    ResetApplication();
+    SetHost(nullptr);
+    SetDialogsService(nullptr);
+    SetShellService(nullptr);
+    SetSoundService(nullptr);
+    SetRegistryService(nullptr);
+    DriveMap() = savedDrives_;
+    SetClock(nullptr);
+}
+
+void Harness::SetScreenSize(int width, int height) {
+    screenW_ = width;
+    screenH_ = height;
+    TInputEvent e{TInputEvent::DisplayChange};
+    e.x = width;
+    e.y = height;
+    Send(e);
+}
+
+void Harness::Send(const TInputEvent& e) {
+    Application->PostInput(e);
+    Application->ProcessMessages();
+}
+
+void Harness::MoveTo(int x, int y, TShiftState shift) {
+    pointer_ = {x, y};
+    TInputEvent e{TInputEvent::MouseMove};
+    e.x = x;
+    e.y = y;
+    e.shift = shift | buttons_;
+    Send(e);
+}
+
+void Harness::Press(int x, int y, TMouseButton button, TShiftState shift) {
+    if (pointer_.X != x || pointer_.Y != y) MoveTo(x, y);
+    buttons_ |= button == mbLeft ? ssLeft : button == mbRight ? ssRight : ssMiddle;
+    TInputEvent e{TInputEvent::MouseDown};
+    e.x = x;
+    e.y = y;
+    e.button = button;
+    e.shift = shift | buttons_;
+    Send(e);
+}
+
+void Harness::Release(int x, int y, TMouseButton button, TShiftState shift) {
+    if (pointer_.X != x || pointer_.Y != y) MoveTo(x, y);
+    buttons_ &= ~(button == mbLeft ? ssLeft : button == mbRight ? ssRight : ssMiddle);
+    TInputEvent e{TInputEvent::MouseUp};
+    e.x = x;
+    e.y = y;
+    e.button = button;
+    e.shift = shift | buttons_;
+    Send(e);
+}
+
+void Harness::Click(int x, int y, TMouseButton button) {
+    Press(x, y, button);
+    Release(x, y, button);
+}
+
+void Harness::DoubleClick(int x, int y) {
+    Click(x, y);
+    Click(x, y);
+}
+
+void Harness::Key(unsigned vk, TShiftState shift) {
+    TInputEvent e{TInputEvent::KeyDown};
+    e.key = vk;
+    e.shift = shift;
+    Send(e);
+}
+
+void Harness::PointerLeft() {
+    pointer_ = {-1, -1};
+    Send(TInputEvent{TInputEvent::PointerLeft});
+}
+
+TPoint Harness::ScreenPoint(const TControl& control, int x, int y) const {
+    return control.ClientToScreen({x, y});
+}
+
+void Harness::Dispatch() {
+    Application->ProcessMessages();
+}
+
+void Harness::Advance(std::uint64_t ms) {
+    std::uint64_t target = clock_->NowMs() + ms;
+    Application->ProcessMessages();
+    while (clock_->NowMs() < target) {
+        Application->WaitForWork(target);
+        Application->ProcessMessages();
+    }
+}
+
+void Harness::At(std::uint64_t ms, std::function<void()> fn) {
+    timed_.emplace_back(ms, std::move(fn));
+    std::stable_sort(timed_.begin(), timed_.end(),
+                     [](auto& a, auto& b) { return a.first < b.first; });
+}
+
+void Harness::WaitForWork(std::optional<std::uint64_t> deadline) {
+    if (!timed_.empty() && (!deadline || timed_.front().first <= *deadline)) {
+        auto [when, fn] = std::move(timed_.front());
+        timed_.erase(timed_.begin());
+        clock_->AdvanceTo(when);
+        fn();
+        return;
+    }
+    if (deadline) {
+        clock_->AdvanceTo(*deadline);
+        return;
+    }
+    if (!idle_.empty()) {
+        auto fn = std::move(idle_.front());
+        idle_.pop_front();
+        fn();
+        return;
+    }
+    throw std::logic_error("the program waits for input that the test never sends");
+}
+
+TBitmap Harness::Snapshot(TWinControl& top) {
+    Application->ProcessMessages();
+    return ComposeWindow(top, top.ClientRect());
+}
+
+TColor Harness::PixelAt(TWinControl& top, int x, int y) {
+    return Snapshot(top).Pixel(x, y);
+}

@@ -1,0 +1,108 @@
+#pragma once
+// The headless host for tests: a virtual clock, a screen of a size the test sets, input
+// sent through the same routing as real input, scripted message-box answers, and the
+// composed pixels of any top-level window.
+#include "Clock.h"
+#include "Dialogs.h"
+#include "FakeRegistry.h"
+#include "FakeShell.h"
+#include "FakeSound.h"
+#include "Forms.h"
+#include "WinPath.h"
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+class FakeDialogs final : public IDialogs {
+  public:
+    struct Shown {
+        AnsiString text, caption;
+        unsigned flags;
+    };
+    std::vector<Shown> shown;
+    // Answers given in order; IDCANCEL once they run out.
+    std::deque<int> answers;
+    // Runs while the box is up, as a person would act then (optional).
+    std::function<void()> whileShown;
+    int MessageBox(const AnsiString& text, const AnsiString& caption, unsigned flags) override;
+};
+
+class Harness final : public IHost {
+  public:
+    // Starts a fresh application on a virtual clock at the given time.
+    explicit Harness(std::uint64_t startMs = 1'000'000);
+    ~Harness() override;
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    FakeDialogs& Dialogs() { return *dialogs_; }
+    FakeShell& Shell() { return *shell_; }
+    FakeSound& Sound() { return *sound_; }
+    FakeRegistry& Registry() { return *registry_; }
+    VirtualClock& Time() { return *clock_; }
+    std::uint64_t Now() const { return clock_->NowMs(); }
+
+    // Changes the screen size and tells the windows, as a change of display mode does.
+    void SetScreenSize(int width, int height);
+
+    // Input at screen coordinates, dispatched at once.
+    void MoveTo(int x, int y, TShiftState shift = 0);
+    void Press(int x, int y, TMouseButton button = mbLeft, TShiftState shift = 0);
+    void Release(int x, int y, TMouseButton button = mbLeft, TShiftState shift = 0);
+    void Click(int x, int y, TMouseButton button = mbLeft);
+    void DoubleClick(int x, int y);
+    void Key(unsigned vk, TShiftState shift = 0);
+    void PointerLeft();
+    // The same at a point of a control, in its client coordinates.
+    TPoint ScreenPoint(const TControl& control, int x, int y) const;
+
+    // Dispatches what is pending without letting time pass.
+    void Dispatch();
+    // Lets ms of virtual time pass, dispatching timers and paints as they fall due.
+    void Advance(std::uint64_t ms);
+    // Runs fn the next time the program waits with nothing to do (a modal window, a
+    // message box): the way a test answers a window that blocks the caller.
+    void WhenIdle(std::function<void()> fn) { idle_.push_back(std::move(fn)); }
+    // Runs fn once the virtual clock reaches the time (while the program waits).
+    void At(std::uint64_t ms, std::function<void()> fn);
+
+    // The window as the screen shows it: its surface with its child windows composed.
+    TBitmap Snapshot(TWinControl& top);
+    TColor PixelAt(TWinControl& top, int x, int y);
+    // The cursor the host was last asked to show.
+    TCursor ShownCursor() const { return cursor_; }
+    // Changes of top-level windows seen, for tests of the presentation.
+    int WindowChanges() const { return windowChanges_; }
+
+    // IHost
+    void Pump() override {}
+    void WaitForWork(std::optional<std::uint64_t> deadline) override;
+    void Present() override {}
+    void WindowChanged(TWinControl&) override { ++windowChanges_; }
+    void WindowDestroyed(TWinControl&) override {}
+    int ScreenWidth() override { return screenW_; }
+    int ScreenHeight() override { return screenH_; }
+    TPoint CursorPos() override { return pointer_; }
+    void ShowCursor(TCursor cursor) override { cursor_ = cursor; }
+
+  private:
+    void Send(const TInputEvent& e);
+    VirtualClock* clock_;
+    FakeDialogs* dialogs_;
+    FakeShell* shell_;
+    FakeSound* sound_;
+    FakeRegistry* registry_;
+    TDriveMap savedDrives_;
+    int screenW_ = 1024, screenH_ = 768;
+    TPoint pointer_{-1, -1};
+    TShiftState buttons_ = 0;
+    TCursor cursor_ = crDefault;
+    int windowChanges_ = 0;
+    std::deque<std::function<void()>> idle_;
+    std::vector<std::pair<std::uint64_t, std::function<void()>>> timed_;
+};
+
+// Makes sure a Qt GUI application object exists (offscreen) for fonts and pictures.
+void EnsureGuiForTests();

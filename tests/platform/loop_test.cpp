@@ -1,0 +1,156 @@
+// The message loop: order of dispatch, timers, waits, modal loops and the exception handler.
+#include "Clock.h"
+#include "Exceptions.h"
+#include "Forms.h"
+#include "Random.h"
+#include "StdCtrls.h"
+#include "testing/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+TEST(Random, DrawsFollowTheProgramsGeneratorFromSeedZero) {
+    SetRandSeed(0);
+    // Seeds 1, 134775814, ...: each draw is the upper half of n times the new seed.
+    const int n[] = {10, 10, 10, 10, 100, 1000, 7, 2};
+    const int expected[] = {0, 0, 8, 2, 27, 671, 2, 0};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(Random(n[i]), expected[i]) << "draw " << i;
+    EXPECT_EQ(RandSeed(), 694906232u);
+    SetRandSeed(0);
+}
+
+TEST(Clock, TickCountWrapsAt32Bits) {
+    Harness h(0xFFFFFFFFull - 4);
+    EXPECT_EQ(GetTickCount(), 0xFFFFFFFBu);
+    h.Advance(10);
+    EXPECT_EQ(GetTickCount(), 5u);
+}
+
+TEST(Timer, TicksAtItsIntervalAndIntervalZeroNeverFires) {
+    Harness h;
+    std::vector<std::uint64_t> ticks;
+    TTimer t, never;
+    std::uint64_t start = h.Now();
+    t.SetInterval(600);
+    t.OnTimer = [&](TObject*) { ticks.push_back(h.Now() - start); };
+    never.SetInterval(0);
+    never.OnTimer = [&](TObject*) { ADD_FAILURE() << "interval 0 fired"; };
+    h.Advance(1900);
+    EXPECT_EQ(ticks, (std::vector<std::uint64_t>{600, 1200, 1800}));
+}
+
+TEST(Timer, ReEnablingOrChangingTheIntervalStartsTheCountAgain) {
+    Harness h;
+    std::vector<std::uint64_t> ticks;
+    TTimer t;
+    std::uint64_t start = h.Now();
+    t.SetInterval(250);
+    t.OnTimer = [&](TObject*) { ticks.push_back(h.Now() - start); };
+    h.Advance(200);
+    t.SetEnabled(false);
+    t.SetEnabled(true); // at 200: next tick at 450
+    h.Advance(300);
+    t.SetInterval(100); // at 500: next at 600
+    h.Advance(150);
+    EXPECT_EQ(ticks, (std::vector<std::uint64_t>{450, 600}));
+}
+
+TEST(Loop, DispatchesPostedThenPaintsThenTimers) {
+    Harness h;
+    std::vector<std::string> order;
+    TForm form;
+    form.SetBounds(0, 0, 50, 50);
+    form.Show();
+    h.Dispatch();
+    form.OnPaint = [&](TObject*) { order.push_back("paint"); };
+    TTimer t;
+    t.SetInterval(10);
+    t.OnTimer = [&](TObject*) {
+        order.push_back("timer");
+        t.SetEnabled(false);
+    };
+    h.Time().Advance(10);
+    Application->Post([&] { order.push_back("posted"); });
+    form.Invalidate();
+    h.Dispatch();
+    EXPECT_EQ(order, (std::vector<std::string>{"posted", "paint", "timer"}));
+}
+
+TEST(Loop, ProcessMessagesIsReentrant) {
+    Harness h;
+    std::vector<int> order;
+    Application->Post([&] {
+        order.push_back(1);
+        Application->ProcessMessages();
+        order.push_back(3);
+    });
+    Application->Post([&] { order.push_back(2); });
+    h.Dispatch();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(Loop, AnExceptionIsShownAndTheProgramGoesOn) {
+    Harness h;
+    Application->Title = "Kyrel";
+    bool after = false;
+    Application->Post([] { throw EFOpenError("Cannot open file \"E:\\BMP\\X.BMP\""); });
+    Application->Post([&] { after = true; });
+    h.Dispatch();
+    ASSERT_EQ(h.Dialogs().shown.size(), 1u);
+    EXPECT_EQ(h.Dialogs().shown[0].text, "Cannot open file \"E:\\BMP\\X.BMP\"");
+    EXPECT_EQ(h.Dialogs().shown[0].caption, "Kyrel");
+    EXPECT_TRUE(after);
+}
+
+TEST(Loop, WaitingSleepsUntilTheNextTimerInsteadOfSpinning) {
+    Harness h;
+    int passes = 0;
+    TTimer t;
+    t.SetInterval(1000);
+    t.OnTimer = [&](TObject*) {};
+    std::uint64_t start = h.Now();
+    // An hour of a one-second timer is 3600 wakes, not millions of passes.
+    while (h.Now() - start < 3'600'000) {
+        Application->WaitForWork(start + 3'600'000);
+        Application->ProcessMessages();
+        ++passes;
+    }
+    EXPECT_LE(passes, 3601);
+}
+
+TEST(Modal, ShowModalDispatchesUntilAResultAndBlocksOtherWindows) {
+    Harness h;
+    TForm main;
+    main.SetBounds(0, 0, 200, 200);
+    int mainClicks = 0;
+    main.OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++mainClicks; };
+    main.Show();
+
+    TForm dialog;
+    dialog.SetBounds(300, 300, 100, 60);
+    TButton ok(&dialog);
+    ok.SetBounds(10, 10, 75, 25);
+    ok.ModalResult = mrOk;
+    h.WhenIdle([&] {
+        h.Click(50, 50); // on the main window: ignored while the dialog is modal
+        h.Click(320, 320);
+    });
+    EXPECT_EQ(dialog.ShowModal(), mrOk);
+    EXPECT_EQ(mainClicks, 0);
+    EXPECT_FALSE(dialog.Visible());
+    h.Click(50, 50);
+    EXPECT_EQ(mainClicks, 1);
+}
+
+TEST(Modal, ReturnPressesTheDefaultButton) {
+    Harness h;
+    TForm dialog;
+    dialog.SetBounds(0, 0, 100, 60);
+    TButton ok(&dialog);
+    ok.Default = true;
+    ok.ModalResult = mrOk;
+    h.WhenIdle([&] { h.Key(VK_RETURN); });
+    EXPECT_EQ(dialog.ShowModal(), mrOk);
+}

@@ -1,0 +1,172 @@
+// Bitmaps and canvases: BMP files of every depth, drawing and the one-pixel outline.
+#include "Exceptions.h"
+#include "Graphics.h"
+#include "testing/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+void Put16(std::vector<std::uint8_t>& v, unsigned x) {
+    v.push_back(x & 0xFF);
+    v.push_back((x >> 8) & 0xFF);
+}
+void Put32(std::vector<std::uint8_t>& v, std::uint32_t x) {
+    for (int i = 0; i < 4; ++i) v.push_back((x >> (8 * i)) & 0xFF);
+}
+
+// A BMP file of the given depth from a colour table and rows of raw bits, bottom row first
+// unless height is negative.
+std::vector<std::uint8_t> Bmp(int width, int height, int bits,
+                              const std::vector<std::uint32_t>& table,
+                              const std::vector<std::vector<std::uint8_t>>& rows,
+                              int compression = 0) {
+    std::vector<std::uint8_t> data;
+    for (auto row : rows) {
+        if (compression == 0)
+            while (row.size() % 4) row.push_back(0);
+        data.insert(data.end(), row.begin(), row.end());
+    }
+    std::uint32_t offset = 14 + 40 + 4 * std::uint32_t(table.size());
+    std::vector<std::uint8_t> f{'B', 'M'};
+    Put32(f, offset + std::uint32_t(data.size()));
+    Put32(f, 0);
+    Put32(f, offset);
+    Put32(f, 40);
+    Put32(f, std::uint32_t(width));
+    Put32(f, std::uint32_t(height));
+    Put16(f, 1);
+    Put16(f, unsigned(bits));
+    Put32(f, std::uint32_t(compression));
+    Put32(f, std::uint32_t(data.size()));
+    Put32(f, 2835);
+    Put32(f, 2835);
+    Put32(f, std::uint32_t(table.size()));
+    Put32(f, 0);
+    for (std::uint32_t c : table) Put32(f, c); // 0x00RRGGBB as the file stores BGR0
+    f.insert(f.end(), data.begin(), data.end());
+    return f;
+}
+
+TBitmap Read(const std::vector<std::uint8_t>& bytes) {
+    TBitmap b;
+    b.LoadFromBytes(bytes);
+    return b;
+}
+
+} // namespace
+
+TEST(Bmp, ReadsEveryDepth) {
+    Harness h;
+    const std::uint32_t red = 0xFF0000, green = 0x00FF00, blue = 0x0000FF, white = 0xFFFFFF;
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> file;
+    } cases[] = {
+        {"1 bit", Bmp(3, 2, 1, {red, blue}, {{0b01000000}, {0b10100000}})},
+        {"4 bit", Bmp(3, 2, 4, {red, blue, green}, {{0x01, 0x20}, {0x12, 0x00}})},
+        {"8 bit", Bmp(3, 2, 8, {red, blue, green}, {{0, 1, 2}, {1, 2, 0}})},
+        {"24 bit",
+         Bmp(3, 2, 24, {}, {{0, 0, 255, 255, 0, 0, 0, 255, 0}, {255, 0, 0, 0, 255, 0, 0, 0, 255}})},
+        {"32 bit", Bmp(3, 2, 32, {},
+                       {{0, 0, 255, 0, 255, 0, 0, 0, 0, 255, 0, 0},
+                        {255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 0}})},
+        {"RLE 8",
+         Bmp(3, 2, 8, {red, blue, green}, {{1, 0, 2, 1, 0, 0}, {1, 1, 1, 2, 1, 0, 0, 1}}, 1)},
+    };
+    (void)white;
+    // Every case draws the same bottom row (red, blue, green) where it can; check both rows
+    // of the 8-bit case and the bottom row of each.
+    for (auto& c : cases) {
+        TBitmap b = Read(c.file);
+        ASSERT_EQ(b.Width(), 3) << c.name;
+        ASSERT_EQ(b.Height(), 2) << c.name;
+        EXPECT_EQ(b.Pixel(0, 1), clRed) << c.name;
+        EXPECT_EQ(b.Pixel(1, 1), clBlue) << c.name;
+    }
+    TBitmap eight = Read(cases[2].file);
+    EXPECT_EQ(eight.Pixel(0, 0), clBlue);
+    EXPECT_EQ(eight.Pixel(2, 0), clRed);
+    EXPECT_EQ(eight.Palette().size(), 256u);
+    TBitmap rle = Read(cases[5].file);
+    EXPECT_EQ(rle.Pixel(0, 0), clBlue);
+    EXPECT_EQ(rle.Pixel(2, 0), clRed);
+}
+
+TEST(Bmp, TopDownFilesAreRightSideUp) {
+    Harness h;
+    TBitmap b = Read(Bmp(1, -2, 24, {}, {{0, 0, 255}, {255, 0, 0}}));
+    EXPECT_EQ(b.Pixel(0, 0), clRed);
+    EXPECT_EQ(b.Pixel(0, 1), clBlue);
+}
+
+TEST(Bmp, BrokenFilesRaiseTheReadingErrorAndNeverReadOutside) {
+    Harness h;
+    auto good = Bmp(4, 4, 8, {0xFF0000}, {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}});
+    std::vector<std::vector<std::uint8_t>> bad = {
+        {},
+        {'G', 'I', 'F', '8', '9', 'a'},
+        std::vector<std::uint8_t>(good.begin(), good.begin() + 30), // cut in the header
+    };
+    auto huge = good;
+    huge[18] = 0xFF, huge[19] = 0xFF, huge[20] = 0xFF, huge[21] = 0x7F; // width 2^31 - 1
+    bad.push_back(huge);
+    for (auto& bytes : bad) EXPECT_THROW(Read(bytes), EInvalidGraphic);
+    // A file cut in its pixels keeps what it has.
+    auto cut = std::vector<std::uint8_t>(good.begin(), good.end() - 8);
+    EXPECT_EQ(Read(cut).Width(), 4);
+}
+
+TEST(Canvas, DrawingOnABitmapAndCopyingRectangles) {
+    Harness h;
+    TBitmap src(10, 10);
+    src.Canvas().Brush.Color = clRed;
+    src.Canvas().FillRect({0, 0, 10, 10});
+    src.Canvas().SetPixel(3, 4, clLime);
+    TBitmap dst(10, 10);
+    dst.Canvas().Brush.Color = clBlack;
+    dst.Canvas().FillRect({0, 0, 10, 10});
+    dst.Canvas().CopyRect({2, 3, 5, 6}, src, {2, 3, 5, 6});
+    EXPECT_EQ(dst.Pixel(1, 3), clBlack);
+    EXPECT_EQ(dst.Pixel(2, 3), clRed);
+    EXPECT_EQ(dst.Pixel(3, 4), clLime);
+    EXPECT_EQ(dst.Pixel(5, 5), clBlack);
+    // A copy from beyond the source's edge copies only what the source has.
+    dst.Canvas().CopyRect({8, 8, 12, 12}, src, {8, 8, 12, 12});
+    EXPECT_EQ(dst.Pixel(9, 9), clRed);
+}
+
+TEST(Canvas, FrameRgnOutlinesTheInsideOfTheEdge) {
+    Harness h;
+    TBitmap b(20, 20);
+    b.Canvas().Brush.Color = clWhite;
+    b.Canvas().FillRect({0, 0, 20, 20});
+    b.Canvas().FrameRgn(Region::FromRect(5, 5, 15, 15), clRed);
+    EXPECT_EQ(b.Pixel(5, 5), clRed);
+    EXPECT_EQ(b.Pixel(14, 14), clRed);
+    EXPECT_EQ(b.Pixel(15, 15), clWhite);
+    EXPECT_EQ(b.Pixel(10, 10), clWhite);
+    EXPECT_EQ(b.Pixel(4, 10), clWhite);
+}
+
+TEST(Canvas, TextInTheProgramsFontIsDrawn) {
+    Harness h;
+    TBitmap b(100, 20);
+    TCanvas& c = b.Canvas();
+    c.Brush.Color = clBlack;
+    c.FillRect({0, 0, 100, 20});
+    c.Font.Name = "MS Sans Serif";
+    c.Font.Height = -11;
+    c.Font.Color = clWhite;
+    c.Brush.Style = bsClear;
+    c.TextOut(2, 2, "Aceptar");
+    int lit = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 100; ++x) lit += b.Pixel(x, y) != clBlack;
+    EXPECT_GT(lit, 20);
+    EXPECT_GT(c.TextWidth("Aceptar"), 25);
+    EXPECT_LT(c.TextWidth("Aceptar"), 60);
+}

@@ -1,0 +1,206 @@
+// The window tree: input routing, capture, double clicks, leave notices, window shapes,
+// composition and dragging by the caption area.
+#include "Forms.h"
+#include "testing/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A windowless control that writes down what reaches it.
+class Recorder : public TGraphicControl {
+  public:
+    using TGraphicControl::TGraphicControl;
+    std::vector<std::string> log;
+    void MouseDown(TMouseButton b, TShiftState s, int x, int y) override {
+        log.push_back("down " + std::to_string(x) + "," + std::to_string(y) +
+                      ((s & ssDouble) ? " double" : ""));
+        TGraphicControl::MouseDown(b, s, x, y);
+    }
+    void MouseMove(TShiftState, int x, int y) override {
+        log.push_back("move " + std::to_string(x) + "," + std::to_string(y));
+    }
+    void MouseUp(TMouseButton, TShiftState, int x, int y) override {
+        log.push_back("up " + std::to_string(x) + "," + std::to_string(y));
+    }
+    void Click() override { log.push_back("click"); }
+    void DblClick() override { log.push_back("dblclick"); }
+    void MouseLeave() override { log.push_back("leave"); }
+};
+
+struct Scene {
+    TForm form;
+    Recorder a{&form}, b{&form};
+    Scene() {
+        form.SetBounds(100, 100, 300, 200);
+        a.SetBounds(10, 10, 50, 50);
+        b.SetBounds(100, 10, 50, 50);
+        form.Show();
+    }
+};
+
+} // namespace
+
+TEST(Input, PressMoveReleaseGoToThePressedControlWithLocalCoordinates) {
+    Harness h;
+    Scene s;
+    h.Press(120, 120);   // a at (10,10)
+    h.MoveTo(210, 115);  // over b, but a holds the mouse
+    h.Release(210, 115); // released outside a: no click
+    EXPECT_EQ(s.a.log, (std::vector<std::string>{"move 10,10", "down 10,10", "move 100,5",
+                                                 "up 100,5", "leave"}));
+    EXPECT_TRUE(s.b.log.empty() || s.b.log.front() != "down");
+}
+
+TEST(Input, ASecondPressSoonAfterIsADoubleClickDeliveredBeforeThePress) {
+    Harness h;
+    Scene s;
+    h.Click(120, 120);
+    h.Time().Advance(200);
+    h.Click(121, 120);
+    EXPECT_EQ(s.a.log, (std::vector<std::string>{"move 10,10", "down 10,10", "up 10,10", "click",
+                                                 "move 11,10", "dblclick", "down 11,10 double",
+                                                 "up 11,10"}));
+}
+
+TEST(Input, PressesTooFarApartInTimeAreTwoClicks) {
+    Harness h;
+    Scene s;
+    h.Click(120, 120);
+    h.Time().Advance(600);
+    h.Click(120, 120);
+    EXPECT_EQ(std::count(s.a.log.begin(), s.a.log.end(), "dblclick"), 0);
+    EXPECT_EQ(std::count(s.a.log.begin(), s.a.log.end(), "click"), 2);
+}
+
+TEST(Input, LeavingAControlOrTheWindowTellsTheControl) {
+    Harness h;
+    Scene s;
+    h.MoveTo(120, 120);
+    h.MoveTo(220, 120);
+    EXPECT_EQ(s.a.log.back(), "leave");
+    h.PointerLeft();
+    EXPECT_EQ(s.b.log.back(), "leave");
+}
+
+TEST(Input, AWindowShapeClipsInput) {
+    Harness h;
+    TForm top;
+    top.SetBounds(0, 0, 200, 200);
+    TForm child(&top);
+    child.SetBounds(0, 0, 200, 200);
+    SetWindowRgn(&child, CreateEllipticRgn(0, 0, 200, 200), true);
+    int topPresses = 0, childPresses = 0;
+    top.OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++topPresses; };
+    child.OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++childPresses; };
+    top.Show();
+    child.Show();
+    h.Click(100, 100); // inside the disc
+    h.Click(2, 2);     // in the corner the disc leaves out
+    EXPECT_EQ(childPresses, 1);
+    EXPECT_EQ(topPresses, 1);
+}
+
+TEST(Compose, ChildWindowsShowInsideTheirShapeOverTheParent) {
+    Harness h;
+    TForm top;
+    top.SetBounds(0, 0, 100, 100);
+    top.SetColor(clBlue);
+    TForm child(&top);
+    child.SetBounds(20, 20, 60, 60);
+    child.SetColor(clRed);
+    SetWindowRgn(&child, CreateRectRgn(10, 10, 50, 50), true);
+    top.Show();
+    child.Show();
+    TBitmap shot = h.Snapshot(top);
+    EXPECT_EQ(shot.Pixel(5, 5), clBlue);
+    EXPECT_EQ(shot.Pixel(25, 25), clBlue); // in the child, outside its shape
+    EXPECT_EQ(shot.Pixel(30, 30), clRed);
+    EXPECT_EQ(shot.Pixel(69, 69), clRed);
+    EXPECT_EQ(shot.Pixel(70, 70), clBlue);
+    child.Hide();
+    EXPECT_EQ(h.Snapshot(top).Pixel(30, 30), clBlue);
+}
+
+TEST(Compose, ShowBringsAChildInFrontOfItsSiblings) {
+    Harness h;
+    TForm top;
+    top.SetBounds(0, 0, 50, 50);
+    TForm first(&top), second(&top);
+    first.SetBounds(0, 0, 50, 50);
+    first.SetColor(clRed);
+    second.SetBounds(0, 0, 50, 50);
+    second.SetColor(clLime);
+    top.Show();
+    first.Show();
+    second.Show();
+    EXPECT_EQ(h.PixelAt(top, 10, 10), clLime);
+    first.Show();
+    EXPECT_EQ(h.PixelAt(top, 10, 10), clRed);
+}
+
+namespace {
+// A window whose top-left square is a caption: pressing there drags it.
+class Draggable : public TForm {
+  public:
+    void WndProc(TMessage& m) override {
+        TForm::WndProc(m);
+        if (m.Msg == WM_NCHITTEST &&
+            Bounds(Left(), Top(), 20, 20).Contains(PointParamX(m.LParam), PointParamY(m.LParam)))
+            m.Result = HTCAPTION;
+    }
+};
+} // namespace
+
+TEST(Input, PressingTheCaptionAreaDragsTheWindow) {
+    Harness h;
+    Draggable w;
+    w.SetBounds(100, 100, 200, 100);
+    int presses = 0;
+    w.OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++presses; };
+    w.Show();
+    h.Press(105, 105);
+    h.MoveTo(155, 125);
+    h.Release(155, 125);
+    EXPECT_EQ(w.Left(), 150);
+    EXPECT_EQ(w.Top(), 120);
+    EXPECT_EQ(presses, 0);
+    h.Click(200, 180); // the client area is an ordinary press
+    EXPECT_EQ(presses, 1);
+}
+
+TEST(Cursor, TheControlUnderThePointerOrTheScreenOverrideIsShown) {
+    Harness h;
+    Scene s;
+    s.a.SetCursor(crHandPoint);
+    h.MoveTo(120, 120);
+    EXPECT_EQ(h.ShownCursor(), crHandPoint);
+    h.MoveTo(300, 250);
+    EXPECT_EQ(h.ShownCursor(), crArrow);
+    Screen->SetCursor(crHourGlass);
+    EXPECT_EQ(h.ShownCursor(), crHourGlass);
+    Screen->SetCursor(crDefault);
+}
+
+TEST(Keyboard, KeysGoToTheActiveForm) {
+    Harness h;
+    TForm a, b;
+    a.SetBounds(0, 0, 50, 50);
+    b.SetBounds(100, 0, 50, 50);
+    std::vector<std::string> got;
+    a.OnKeyDown = [&](TObject*, unsigned& k, TShiftState) {
+        got.push_back("a" + std::to_string(k));
+    };
+    b.OnKeyDown = [&](TObject*, unsigned& k, TShiftState) {
+        got.push_back("b" + std::to_string(k));
+    };
+    a.Show();
+    b.Show();
+    h.Key(VK_F12);
+    h.Click(10, 10);
+    h.Key(VK_F12, ssShift);
+    EXPECT_EQ(got, (std::vector<std::string>{"b123", "a123"}));
+}
