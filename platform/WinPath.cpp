@@ -188,7 +188,7 @@ std::optional<std::string> HostPath(const AnsiString& winPath) {
             host = asWritten;
         } else if (auto found = FindCaseless(host, parts[k])) {
             host = JoinHost(host, *found);
-        } else if (k + 1 == parts.size()) {
+        } else if (k + 1 == parts.size() && IsFolder(host)) {
             host = asWritten;
         } else {
             return std::nullopt;
@@ -279,6 +279,7 @@ void SetCommandLine(const AnsiString& programPath, std::vector<AnsiString> argum
     auto& ns = State();
     ns.program = programPath;
     ns.arguments = std::move(arguments);
+    ns.currentDir = ExtractFilePath(programPath);
 }
 
 std::string ParseCommandLine(int argc, char** argv, const std::string& bundledCdDir) {

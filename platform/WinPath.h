@@ -71,5 +71,6 @@ inline constexpr const char* kProgramFileName = "KYREL.EXE";
 // root) and the current folder is the CD's root. Returns an error text for a bad option,
 // and then changes nothing.
 [[nodiscard]] std::string ParseCommandLine(int argc, char** argv, const std::string& bundledCdDir);
-// For tests: the program file and arguments as the front-end sees them, nothing else changed.
+// For tests: the program file and arguments as the front-end sees them; the current folder
+// becomes the program's. The drive map stays as it is.
 void SetCommandLine(const AnsiString& programPath, std::vector<AnsiString> arguments);

@@ -1,0 +1,103 @@
+// The private temporary folder.
+#include "SysUtils.h"
+#include "TempTree.h"
+#include "WinPath.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+// Sets or clears an environment variable for the test's length.
+class EnvVar {
+  public:
+    EnvVar(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~EnvVar() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+mode_t ModeOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+class TempPathTest : public ::testing::Test {
+  protected:
+    NamespaceGuard guard_;
+    TempTree tree_;
+    std::string runtime_ = tree_.Folder("run");
+    std::string cache_ = tree_.Path("cache");
+};
+
+TEST_F(TempPathTest, LivesInTheRuntimeFolderWhenThereIsOne) {
+    ::chmod(runtime_.c_str(), 0700);
+    EnvVar run("XDG_RUNTIME_DIR", runtime_.c_str()), cache("XDG_CACHE_HOME", cache_.c_str());
+    AnsiString temp = GetTempPath();
+    EXPECT_EQ(temp, WinPathFromHost(runtime_ + "/kyrel") + "\\");
+    EXPECT_EQ(HostPath(temp), runtime_ + "/kyrel");
+    EXPECT_EQ(ModeOf(runtime_ + "/kyrel"), 0700);
+    EXPECT_FALSE(std::filesystem::exists(cache_));
+}
+
+TEST_F(TempPathTest, ElseInTheUsersCache) {
+    EnvVar run("XDG_RUNTIME_DIR", nullptr), cache("XDG_CACHE_HOME", cache_.c_str());
+    EXPECT_EQ(HostPath(GetTempPath()), cache_ + "/kyrel/tmp");
+    EXPECT_EQ(ModeOf(cache_ + "/kyrel"), 0700);
+    EXPECT_EQ(ModeOf(cache_ + "/kyrel/tmp"), 0700);
+}
+
+TEST_F(TempPathTest, AHomeCacheWhenNoCacheFolderIsNamed) {
+    std::string home = tree_.Folder("home");
+    EnvVar run("XDG_RUNTIME_DIR", tree_.Path("no-such-runtime").c_str());
+    EnvVar cache("XDG_CACHE_HOME", nullptr), h("HOME", home.c_str());
+    EXPECT_EQ(HostPath(GetTempPath()), home + "/.cache/kyrel/tmp");
+}
+
+TEST_F(TempPathTest, TightensAFolderOfItsOwnThatOthersCouldEnter) {
+    EnvVar run("XDG_RUNTIME_DIR", nullptr), cache("XDG_CACHE_HOME", cache_.c_str());
+    tree_.Folder("cache/kyrel/tmp");
+    ::chmod((cache_ + "/kyrel/tmp").c_str(), 0777);
+    EXPECT_NE(GetTempPath(), "");
+    EXPECT_EQ(ModeOf(cache_ + "/kyrel/tmp"), 0700);
+}
+
+TEST_F(TempPathTest, RefusesASymbolicLink) {
+    std::string elsewhere = tree_.Folder("elsewhere");
+    std::filesystem::create_directories(cache_);
+    std::filesystem::create_directory_symlink(elsewhere, cache_ + "/kyrel");
+    EnvVar run("XDG_RUNTIME_DIR", nullptr), cache("XDG_CACHE_HOME", cache_.c_str());
+    EXPECT_EQ(GetTempPath(), "");
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+
+    // A link in the runtime folder sends it on to the cache instead.
+    std::filesystem::remove(cache_ + "/kyrel");
+    std::filesystem::create_directory_symlink(elsewhere, runtime_ + "/kyrel");
+    EnvVar run2("XDG_RUNTIME_DIR", runtime_.c_str());
+    EXPECT_EQ(HostPath(GetTempPath()), cache_ + "/kyrel/tmp");
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+}
+
+TEST_F(TempPathTest, RefusesAFolderSomeoneElseOwns) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs to give a folder away";
+    std::string theirs = tree_.Folder("cache/kyrel/tmp");
+    ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+    EnvVar run("XDG_RUNTIME_DIR", nullptr), cache("XDG_CACHE_HOME", cache_.c_str());
+    EXPECT_EQ(GetTempPath(), "");
+}
+
+} // namespace

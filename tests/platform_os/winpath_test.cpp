@@ -1,0 +1,111 @@
+// The drive map: Windows paths to host paths and back.
+#include "SysUtils.h"
+#include "TempTree.h"
+#include "WinPath.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class WinPathTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        tree_.File("Bmp/CabinAL.bmp");
+        tree_.File("snd/Boton.WAV");
+        tree_.File("Ñandú/Año.txt"); // UTF-8 on the host
+        tree_.File("dup/A.TXT");
+        tree_.File("dup/a.txt");
+        tree_.File("dup/b.TXT");
+        DriveMap().Map('e', tree_.Root());
+        SetCommandLine("E:\\KYREL.EXE", {});
+    }
+    std::string P(const std::string& relative) const { return tree_.Path(relative); }
+
+    NamespaceGuard guard_;
+    TempTree tree_;
+};
+
+TEST_F(WinPathTest, FindsEachComponentWithoutRegardToCase) {
+    struct Case {
+        AnsiString win;
+        std::optional<std::string> host;
+    };
+    const Case cases[] = {
+        {"E:\\BMP\\CABINAL.BMP", P("Bmp/CabinAL.bmp")},
+        {"e:/bmp/cabinal.BMP", P("Bmp/CabinAL.bmp")},
+        {"E:\\BMP\\", P("Bmp")},
+        {"E:\\", tree_.Root()},
+        {"E:\\\xD1"
+         "AND\xDA\\A\xD1O.TXT",
+         P("Ñandú/Año.txt")},                       // Windows-1252, upper case
+        {"BMP\\CABINAL.BMP", P("Bmp/CabinAL.bmp")}, // from the current folder E:\ .
+        {"\\SND\\BOTON.WAV", P("snd/Boton.WAV")},
+        {"E:SND\\BOTON.WAV", P("snd/Boton.WAV")},
+        {"E:\\BMP\\..\\SND\\.\\BOTON.WAV", P("snd/Boton.WAV")},
+        {"E:\\..\\..\\BMP\\CABINAL.BMP", P("Bmp/CabinAL.bmp")}, // ".." stops at the root
+        {"E:\\SND\\Nuevo.wav", P("snd/Nuevo.wav")},             // missing last: as written
+        {"E:\\NUEVA\\X.TXT", std::nullopt},                     // missing folder
+        {"E:\\BMP\\CABINAL.BMP\\X", std::nullopt},              // a file is no folder
+        {"Q:\\X.TXT", std::nullopt},                            // unmapped drive
+        {"7:\\X.TXT", std::nullopt},                            // no drive letter
+        {"\\\\server\\share\\X.TXT", std::nullopt},
+        {"", std::nullopt},
+        {"E:\\DUP\\a.txt", P("dup/a.txt")}, // the exact spelling wins
+        {"E:\\DUP\\A.txt", P("dup/A.TXT")}, // else the first in byte order
+        {"E:\\DUP\\B.txt", P("dup/b.TXT")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HostPath(c.win), c.host) << c.win;
+}
+
+TEST_F(WinPathTest, DriveZIsTheHostRoot) {
+    AnsiString root = "Z:" + tree_.Root();
+    for (char& c : root)
+        if (c == '/') c = '\\';
+    EXPECT_EQ(HostPath("Z:\\"), "/");
+    EXPECT_EQ(HostPath(root + "\\SND\\BOTON.WAV"), P("snd/Boton.WAV"));
+    DriveMap() = TDriveMap();
+    EXPECT_EQ(WinPathFromHost("/usr/bin/env"), "Z:\\usr\\bin\\env");
+}
+
+TEST_F(WinPathTest, HostPathsComeBackUnderTheClosestDrive) {
+    DriveMap().Map('F', P("Bmp"));
+    EXPECT_EQ(WinPathFromHost(P("Bmp/CabinAL.bmp")), "F:\\CabinAL.bmp");
+    EXPECT_EQ(WinPathFromHost(P("Bmp")), "F:\\");
+    EXPECT_EQ(WinPathFromHost(P("snd/Boton.WAV")), "E:\\snd\\Boton.WAV");
+    EXPECT_EQ(WinPathFromHost(P("snd/../snd/./x/")), "E:\\snd\\x\\");
+    EXPECT_EQ(WinPathFromHost(P("Ñandú/Año.txt")), "E:\\\xD1"
+                                                   "and\xFA\\A\xF1o.txt");
+    EXPECT_EQ(WinPathFromHost(P("Bmpx/y")), "E:\\Bmpx\\y"); // F: holds Bmp, not Bmpx
+    DriveMap().Unmap('Z');
+    EXPECT_EQ(WinPathFromHost("/usr/bin/env"), "");
+}
+
+TEST_F(WinPathTest, TheCurrentFolderStartsAtTheProgramsFolder) {
+    EXPECT_EQ(GetCurrentDir(), "E:\\");
+    EXPECT_TRUE(SetCurrentDir("e:\\bmp"));
+    EXPECT_EQ(GetCurrentDir(), "e:\\bmp\\");
+    EXPECT_EQ(HostPath("CABINAL.BMP"), P("Bmp/CabinAL.bmp"));
+    EXPECT_EQ(HostPath("..\\SND\\BOTON.WAV"), P("snd/Boton.WAV"));
+    EXPECT_FALSE(SetCurrentDir("E:\\NOPE"));
+    EXPECT_EQ(GetCurrentDir(), "e:\\bmp\\");
+}
+
+TEST_F(WinPathTest, ExpandFileNameResolvesAgainstTheCurrentFolder) {
+    SetCommandLine("C:\\KY\\FRONT.EXE", {});
+    struct Case {
+        AnsiString in, out;
+    };
+    const Case cases[] = {
+        {"SND\\A.WAV", "C:\\KY\\SND\\A.WAV"},
+        {"..\\..\\..\\A", "C:\\A"},
+        {"\\A\\B\\", "C:\\A\\B\\"},
+        {"E:/x/./y/../z", "E:\\x\\z"},
+        {"C:A", "C:\\KY\\A"},
+        {"E:A", "E:\\A"},
+        {"\\\\srv\\share", "\\\\srv\\share"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ExpandFileName(c.in), c.out) << c.in;
+}
+
+} // namespace
