@@ -1,0 +1,99 @@
+// kyrel: the CD front-end. Sets up the Windows namespace from the command line, puts the
+// Qt presenter in place of the window system and runs the program's forms.
+#include "Forms.h"
+#include "Graphics.h"
+#include "Presenter.h"
+#include "Program.h"
+#include "ScriptRunner.h"
+#include "WinPath.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#ifndef KYREL_VERSION
+#define KYREL_VERSION "0"
+#endif
+
+namespace {
+
+const char* kUsage =
+    "Usage: kyrel [--cd DIR] [--drive L=DIR]... [ARGUMENT]...\n"
+    "Runs the CD front-end. Without --cd it runs the demo CD installed with it.\n"
+    "\n"
+    "  --cd DIR        run the CD whose files are in DIR (it becomes drive D:)\n"
+    "  --drive L=DIR   make DIR drive L: (repeatable)\n"
+    "  --help          show this help and exit\n"
+    "  --version       show the version and exit\n"
+    "\n"
+    "Other arguments go to the front-end as the CD gives them: the first character of\n"
+    "the first names the drive of the content (kyrel E), and NC in the first or second\n"
+    "skips the browser check (kyrel E NC).\n";
+
+// The demo CD beside the program: in the build tree, or where the install put it.
+std::string BundledCd() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    fs::path dir = exe.parent_path();
+    for (const fs::path& candidate : {dir / "cd", dir.parent_path() / "share" / "kyrel" / "cd"})
+        if (fs::is_directory(candidate, ec)) return candidate.string();
+    return (dir / "cd").string();
+}
+
+bool HaveDisplay() {
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* v = std::getenv(name);
+        if (v && *v) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--help")) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (!std::strcmp(argv[i], "--version")) {
+            std::printf("kyrel %s\n", KYREL_VERSION);
+            return 0;
+        }
+    }
+    std::string error = ParseCommandLine(argc, argv, BundledCd());
+    if (!error.empty()) {
+        std::fprintf(stderr, "kyrel: %s\nTry 'kyrel --help'.\n", error.c_str());
+        return 2;
+    }
+    if (!HaveDisplay()) {
+        std::fputs("kyrel: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY "
+                   "is set).\nTo try it without a screen: xvfb-run -a kyrel\n",
+                   stderr);
+        return 1;
+    }
+
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QApplication qt(qtArgc, qtArgv);
+    RegisterFonts();
+
+    InitApplication();
+    QtHost host;
+    SetHost(&host);
+    SetDialogsService(std::make_unique<QtDialogs>());
+
+    InitUnits();
+    CreateForms();
+    ScriptRunner script(host);
+    script.StartFromEnvironment();
+    Application->Run();
+    Application->DestroyForms();
+    SetHost(nullptr);
+    return script.Failed() ? 3 : 0;
+}

@@ -1,0 +1,63 @@
+#include "Fixtures.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+TempFolder::TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "kyrel-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+void TempFolder::Write(const std::string& relative, const std::vector<std::uint8_t>& bytes) const {
+    fs::path p = fs::path(path_) / relative;
+    fs::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+void TempFolder::Write(const std::string& relative, const std::string& text) const {
+    Write(relative, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+std::vector<std::uint8_t> MakeBmp(int width, int height,
+                                  const std::function<TColor(int, int)>& color) {
+    std::size_t stride = (std::size_t(width) * 3 + 3) & ~std::size_t(3);
+    std::size_t size = 54 + stride * std::size_t(height);
+    std::vector<std::uint8_t> f(size, 0);
+    auto put = [&](std::size_t at, std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) f[at + i] = std::uint8_t(v >> (8 * i));
+    };
+    f[0] = 'B';
+    f[1] = 'M';
+    put(2, std::uint32_t(size), 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, std::uint32_t(width), 4);
+    put(22, std::uint32_t(height), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = f.data() + 54 + stride * std::size_t(height - 1 - y);
+        for (int x = 0; x < width; ++x) {
+            TColor c = color(x, y);
+            row[3 * x] = std::uint8_t(GetBValue(c));
+            row[3 * x + 1] = std::uint8_t(GetGValue(c));
+            row[3 * x + 2] = std::uint8_t(GetRValue(c));
+        }
+    }
+    return f;
+}
+
+std::vector<std::uint8_t> MakeBmp(int width, int height, TColor color) {
+    return MakeBmp(width, height, [color](int, int) { return color; });
+}
