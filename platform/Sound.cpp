@@ -63,6 +63,9 @@ class MpvSound final : public ISound {
                           {"config", "no"},
                           {"idle", "yes"},
                           {"audio-fallback-to-null", "yes"},
+                          // Without it mpv ends a file while the output still holds its tail,
+                          // and a waiting sound would return before it is heard out.
+                          {"gapless-audio", "no"},
                           {"input-default-bindings", "no"},
                           {"load-scripts", "no"},
                           {"ytdl", "no"},
