@@ -20,6 +20,11 @@ std::int64_t ClampCoord(std::int64_t v) {
     return std::clamp(v, -kLimit, kLimit);
 }
 
+bool SameSpans(const std::vector<Span>& a, const std::vector<Span>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const Span& x, const Span& y) { return x.l == y.l && x.r == y.r; });
+}
+
 } // namespace
 
 // Collects a region from top to bottom, one band at a time, and keeps it in the one
@@ -171,7 +176,8 @@ Region RoundRect(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b,
     const double flatHalfH = double(height) / 2 - ry;
 
     const std::int64_t first = std::max(t, -kRaster), last = std::min(b, kRaster);
-    std::vector<Span> row(1);
+    std::vector<Span> row(1), pending;
+    std::int64_t pendingTop = first;
     for (std::int64_t y = first; y < last; ++y) {
         // Distance of the row's centre from the middle of the box, exact in a double.
         const double off = std::fabs(double(y - t) + 0.5 - double(height) / 2);
@@ -189,8 +195,13 @@ Region RoundRect(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b,
         } else {
             row[0] = {mid - n, mid + n + 1};
         }
-        out.AddBand(y, y + 1, row);
+        if (!SameSpans(row, pending)) {
+            out.AddBand(pendingTop, y, pending);
+            pending = row;
+            pendingTop = y;
+        }
     }
+    out.AddBand(pendingTop, last, pending);
     return out.Finish();
 }
 
@@ -215,9 +226,26 @@ Region Region::FromPolygon(const TPoint* pts, int n, int fillMode) {
     RegionBuilder out;
     if (pts == nullptr || n < 3) return out.Finish();
 
+    // Row y samples the line y + 0.5, which no vertex lies on, so an edge either crosses it
+    // once or not at all. Pixel x lies right of a crossing at c when x + 0.5 >= c, that is
+    // x >= ceil(c - 0.5). That first pixel is kept as an exact fraction q + r / den and
+    // stepped from row to row, so a pixel centre lying exactly on an edge is decided the
+    // same way every time, however long or steep the edge.
     struct Edge {
-        std::int64_t x0, y0, dx, dy; // from (x0, y0), dy > 0 after orienting downwards
-        int dir;                     // +1 where the outline runs down, -1 where it runs up
+        std::int64_t top, bottom; // rows [top, bottom) whose centre line the edge crosses
+        std::int64_t q, r, den;   // first pixel right of the crossing: ceil(q + r / den)
+        std::int64_t stepQ, stepR;
+        int dir; // +1 where the outline runs down, -1 where it runs up
+
+        std::int64_t Pixel() const { return q + (r != 0); }
+        void Step() {
+            q += stepQ;
+            r += stepR;
+            if (r >= den) {
+                r -= den;
+                ++q;
+            }
+        }
     };
     std::vector<Edge> edges;
     edges.reserve(std::size_t(n));
@@ -230,47 +258,62 @@ Region Region::FromPolygon(const TPoint* pts, int n, int fillMode) {
         if (p.Y == q.Y) continue; // a level edge crosses no row's centre line
         const TPoint& a = p.Y < q.Y ? p : q;
         const TPoint& b = p.Y < q.Y ? q : p;
-        edges.push_back(
-            {a.X, a.Y, std::int64_t(b.X) - a.X, std::int64_t(b.Y) - a.Y, q.Y > p.Y ? 1 : -1});
+        const std::int64_t top = std::max<std::int64_t>(a.Y, -kRaster);
+        const std::int64_t bottom = std::min<std::int64_t>(b.Y, kRaster);
+        if (top >= bottom) continue;
+        const std::int64_t dx = std::int64_t(b.X) - a.X, dy = std::int64_t(b.Y) - a.Y;
+        // At row y: (c - 0.5) = ((2 x0 - 1) dy + (2 (y - y0) + 1) dx) / (2 dy).
+        const __int128 num =
+            __int128(2 * std::int64_t(a.X) - 1) * dy + __int128(2 * (top - a.Y) + 1) * dx;
+        const std::int64_t den = 2 * dy;
+        __int128 q0 = num / den, r0 = num % den;
+        if (r0 < 0) {
+            r0 += den;
+            --q0;
+        }
+        std::int64_t stepQ = (2 * dx) / den, stepR = (2 * dx) % den;
+        if (stepR < 0) {
+            stepR += den;
+            --stepQ;
+        }
+        edges.push_back({top, bottom, std::int64_t(q0), std::int64_t(r0), den, stepQ, stepR,
+                         q.Y > p.Y ? 1 : -1});
     }
-    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+    std::sort(edges.begin(), edges.end(),
+              [](const Edge& a, const Edge& b) { return a.top < b.top; });
 
-    struct Crossing {
-        std::int64_t x; // first pixel whose centre lies at or right of the crossing
-        int dir;
-    };
-    std::vector<Crossing> crossings;
-    std::vector<Span> spans;
+    // The edges crossing the current row, kept in order of their crossings; from one row to
+    // the next that order changes little, so an insertion sort restores it cheaply.
+    std::vector<Edge> active;
+    std::vector<Span> row, pending;
+    std::size_t next = 0;
     const std::int64_t first = std::max(ymin, -kRaster), last = std::min(ymax, kRaster);
+    std::int64_t pendingTop = first;
     for (std::int64_t y = first; y < last; ++y) {
-        // Row y samples the line y + 0.5, which no vertex lies on, so every edge either
-        // crosses it once or not at all. Pixel x is right of a crossing at c when
-        // x + 0.5 >= c, that is x >= ceil(c - 0.5); worked out in whole numbers, so that a
-        // pixel centre lying exactly on an edge is decided the same way every time.
-        crossings.clear();
-        for (const Edge& e : edges) {
-            if (e.y0 > y) break;
-            if (e.y0 + e.dy <= y) continue;
-            const __int128 num =
-                __int128(2 * e.x0 - 1) * e.dy + __int128(2 * (y - e.y0) + 1) * e.dx;
-            const __int128 den = __int128(2) * e.dy;
-            __int128 k = num / den;
-            if (num % den != 0 && num > 0) ++k;
-            k = std::clamp<__int128>(k, -kLimit - 1, kLimit + 1);
-            crossings.push_back({std::int64_t(k), e.dir});
-        }
-        std::sort(crossings.begin(), crossings.end(),
-                  [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
-        spans.clear();
+        std::erase_if(active, [y](const Edge& e) { return e.bottom <= y; });
+        while (next < edges.size() && edges[next].top <= y) active.push_back(edges[next++]);
+        for (std::size_t i = 1; i < active.size(); ++i)
+            for (std::size_t j = i; j > 0 && active[j].Pixel() < active[j - 1].Pixel(); --j)
+                std::swap(active[j], active[j - 1]);
+
+        row.clear();
         int winding = 0;
-        for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
-            winding += crossings[i].dir;
+        for (std::size_t i = 0; i + 1 < active.size(); ++i) {
+            winding += active[i].dir;
             const bool inside = fillMode == WINDING ? winding != 0 : (i % 2) == 0;
-            if (inside && crossings[i].x < crossings[i + 1].x)
-                spans.push_back({crossings[i].x, crossings[i + 1].x});
+            const std::int64_t from = ClampCoord(active[i].Pixel());
+            const std::int64_t to = ClampCoord(active[i + 1].Pixel());
+            if (inside && from < to) row.push_back({from, to});
         }
-        out.AddBand(y, y + 1, spans);
+        for (Edge& e : active) e.Step();
+
+        if (!SameSpans(row, pending)) {
+            out.AddBand(pendingTop, y, pending);
+            pending.swap(row);
+            pendingTop = y;
+        }
     }
+    out.AddBand(pendingTop, last, pending);
     return out.Finish();
 }
 
@@ -306,8 +349,7 @@ Region Region::Combine(const Region& a, const Region& b, int mode) {
     return out.Finish();
 }
 
-bool Region::Contains(int x, int y) const {
-    if (!bounds_.Contains(x, y)) return false;
+bool Region::BandsContain(int x, int y) const {
     const auto end = rects_.end();
     const auto band =
         std::partition_point(rects_.begin(), end, [y](const TRect& r) { return r.Bottom <= y; });

@@ -55,7 +55,8 @@ class Region {
     // An unknown mode gives an empty region; CombineRgn reports it as ERROR.
     static Region Combine(const Region& a, const Region& b, int mode);
 
-    bool Contains(int x, int y) const;
+    // Inline up to the bounding box, which settles most hit tests of a screen's regions.
+    bool Contains(int x, int y) const { return bounds_.Contains(x, y) && BandsContain(x, y); }
     // Smallest rectangle holding every pixel; all zero when the region is empty.
     TRect Bounds() const { return bounds_; }
     bool IsEmpty() const { return rects_.empty(); }
@@ -73,6 +74,7 @@ class Region {
 
   private:
     friend class RegionBuilder;
+    bool BandsContain(int x, int y) const;
     std::vector<TRect> rects_;
     TRect bounds_;
 };

@@ -138,6 +138,24 @@ TEST(RegionProperties, PolygonsMatchAnExactPixelCentreTest) {
     }
 }
 
+// Edges from far outside the rows a region is worked out for still cross those rows exactly.
+TEST(RegionProperties, PolygonsWithFarVerticesMatchNearTheOrigin) {
+    Shapes shapes(1234);
+    for (int round = 0; round < 40; ++round) {
+        std::vector<TPoint> pts = shapes.Points();
+        const int scale = 1 + shapes.Pick(30000);
+        for (TPoint& p : pts) p = {(p.X - 27) * scale + shapes.Pick(5), (p.Y - 27) * scale};
+        for (int mode : {ALTERNATE, WINDING}) {
+            const Region r = Region::FromPolygon(pts.data(), int(pts.size()), mode);
+            ASSERT_TRUE(IsCanonical(r));
+            for (int y = -8; y < 64; y += 3)
+                for (int x = -8; x < 64; x += 3)
+                    ASSERT_EQ(r.Contains(x, y), CrossingsRight(pts, x, y, mode) != 0)
+                        << "round " << round << " mode " << mode << " at " << x << "," << y;
+        }
+    }
+}
+
 TEST(RegionProperties, ScaledAndOutlineMatchThePixelSets) {
     Shapes shapes(4242);
     for (int round = 0; round < 200; ++round) {
