@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang in their own build folder and runs each for a fixed
+# number of inputs from its seed corpus. Usage: tests/fuzz/run.sh [extra libFuzzer flags]
+# RUNS (default 200000) and KYREL_FUZZ_BUILD (default build-fuzz at the top) can be set.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=${KYREL_FUZZ_BUILD:-$root/build-fuzz}
+runs=${RUNS:-200000}
+
+CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DKYREL_FUZZ=ON \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target hsrgnlist_fuzz
+
+# New inputs the fuzzer finds go to a scratch copy, so the seed corpus stays as written.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+for target in hsrgnlist; do
+  mkdir -p "$work/$target"
+  cp "$here/corpus/$target"/* "$work/$target/"
+  echo "fuzz: $target, $runs inputs" >&2
+  "$build/${target}_fuzz" -runs="$runs" -timeout=10 -max_len=4096 -rss_limit_mb=2048 \
+    -print_final_stats=1 "$@" "$work/$target"
+done
