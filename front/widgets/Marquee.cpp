@@ -47,12 +47,14 @@ void TMarquee::Loaded() {
         std::copy(upper.begin(), upper.end(), glyphTable.begin() + 128);
         glyphTableReady = true;
     }
-    // A caption given while loading was rendered with the blank table. ShownText records it,
-    // so setting the same text again would not help: render it now that there are glyphs.
+    // A caption given while loading was rendered with the blank table, and perhaps laid out
+    // before the pip size it was stored with. ShownText records it, so setting the same text
+    // again would change nothing: lay it out and render it again now that there are glyphs.
     if (renderedBlank_) {
         renderedBlank_ = false;
-        RenderText(shownText_);
-        if (enabled_ && Visible()) ShowNow();
+        shownText_.clear();
+        const AnsiString caption = caption_;
+        SetCaption(caption);
     }
 }
 

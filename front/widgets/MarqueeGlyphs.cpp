@@ -183,12 +183,12 @@ constexpr TGlyphLines kWestern = {{
     {0xA6, "¦", "..... ..... ..#.. ..#.. ..#.. ..... ..#.. ..#.. ..#.. ....."},
     {0xA7, "§", "..... ..... .###. #.... .###. #...# .###. ....# .###. ....."},
     {0xA8, "¨", "..... .#.#. ..... ..... ..... ..... ..... ..... ..... ....."},
-    {0xA9, "©", "..... ..... .###. #...# #.### ##..# #.### #...# .###. ....."},
+    {0xA9, "©", "..... .###. #...# ..##. .#... .#... ..##. #...# .###. ....."},
     {0xAA, "ª", "..... ..... .##.. ...#. .###. #..#. .###. ..... ####. ....."},
     {0xAB, "«", "..... ..... ..... ..... ..... .#.#. #.#.. .#.#. ..... ....."},
     {0xAC, "¬", "..... ..... ..... ..... ..... ##### ....# ..... ..... ....."},
     {0xAD, "SHY", "..... ..... ..... ..... ..... .##.. ..... ..... ..... ....."},
-    {0xAE, "®", "..... ..... .###. ###.# ##.## ###.# ##.## #...# .###. ....."},
+    {0xAE, "®", "..... .###. #...# .##.. .#.#. .##.. .#.#. #...# .###. ....."},
     {0xAF, "¯", "##### ..... ..... ..... ..... ..... ..... ..... ..... ....."},
     {0xB0, "°", "..... ..... .##.. #..#. .##.. ..... ..... ..... ..... ....."},
     {0xB1, "±", "..... ..... ..#.. ..#.. ##### ..#.. ..#.. ..... ##### ....."},
@@ -315,12 +315,12 @@ constexpr TGlyphLines kCentral = {{
     {0xA6, "¦", "..... ..... ..#.. ..#.. ..#.. ..... ..#.. ..#.. ..#.. ....."},
     {0xA7, "§", "..... ..... .###. #.... .###. #...# .###. ....# .###. ....."},
     {0xA8, "¨", "..... .#.#. ..... ..... ..... ..... ..... ..... ..... ....."},
-    {0xA9, "©", "..... ..... .###. #...# #.### ##..# #.### #...# .###. ....."},
+    {0xA9, "©", "..... .###. #...# ..##. .#... .#... ..##. #...# .###. ....."},
     {0xAA, "Ş", "..... ..... .#### #.... #.... .###. ....# ....# ####. .##.."},
     {0xAB, "«", "..... ..... ..... ..... ..... .#.#. #.#.. .#.#. ..... ....."},
     {0xAC, "¬", "..... ..... ..... ..... ..... ##### ....# ..... ..... ....."},
     {0xAD, "SHY", "..... ..... ..... ..... ..... .##.. ..... ..... ..... ....."},
-    {0xAE, "®", "..... ..... .###. ###.# ##.## ###.# ##.## #...# .###. ....."},
+    {0xAE, "®", "..... .###. #...# .##.. .#.#. .##.. .#.#. #...# .###. ....."},
     {0xAF, "Ż", "..... ..#.. ..... ##### ....# ...#. ..#.. .#... ##### ....."},
     {0xB0, "°", "..... ..... .##.. #..#. .##.. ..... ..... ..... ..... ....."},
     {0xB1, "±", "..... ..... ..#.. ..#.. ##### ..#.. ..#.. ..... ##### ....."},
@@ -415,8 +415,10 @@ consteval TGlyphHalf Parse(const TGlyphLines& lines, int firstCode) {
         for (int row = 0; row < 10; ++row) {
             std::uint8_t bits = 0;
             for (int col = 0; col < 5; ++col, ++p) {
-                if (*p == '#') bits = static_cast<std::uint8_t>(bits | (16 >> col));
-                else if (*p != '.') throw std::logic_error("a pip is neither '#' nor '.'");
+                if (*p == '#')
+                    bits = static_cast<std::uint8_t>(bits | (16 >> col));
+                else if (*p != '.')
+                    throw std::logic_error("a pip is neither '#' nor '.'");
             }
             if (row < 9 && *p++ != ' ') throw std::logic_error("rows are separated by one blank");
             half[g][row] = bits;
@@ -432,10 +434,22 @@ constexpr TGlyphHalf kCentralBytes = Parse(kCentral, 128);
 
 } // namespace
 
-const TGlyphLines& LowerGlyphLines() { return kLower; }
-const TGlyphLines& WesternGlyphLines() { return kWestern; }
-const TGlyphLines& CentralGlyphLines() { return kCentral; }
+const TGlyphLines& LowerGlyphLines() {
+    return kLower;
+}
+const TGlyphLines& WesternGlyphLines() {
+    return kWestern;
+}
+const TGlyphLines& CentralGlyphLines() {
+    return kCentral;
+}
 
-const TGlyphHalf& LowerGlyphs() { return kLowerBytes; }
-const TGlyphHalf& WesternGlyphs() { return kWesternBytes; }
-const TGlyphHalf& CentralGlyphs() { return kCentralBytes; }
+const TGlyphHalf& LowerGlyphs() {
+    return kLowerBytes;
+}
+const TGlyphHalf& WesternGlyphs() {
+    return kWesternBytes;
+}
+const TGlyphHalf& CentralGlyphs() {
+    return kCentralBytes;
+}
