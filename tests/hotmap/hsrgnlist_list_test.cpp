@@ -196,6 +196,10 @@ struct ScreenCase {
     const char* lastName;
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+    *os << c.file;
+}
+
 class ScreenTexts : public ::testing::TestWithParam<ScreenCase> {};
 
 TEST_P(ScreenTexts, LoadWithEveryRegion) {

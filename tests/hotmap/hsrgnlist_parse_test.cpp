@@ -12,6 +12,10 @@ struct TokenCase {
     std::vector<AnsiString> tokens;
 };
 
+void PrintTo(const TokenCase& c, std::ostream* os) {
+    *os << '"' << c.line << '"';
+}
+
 class Tokens : public ::testing::TestWithParam<TokenCase> {};
 
 TEST_P(Tokens, SplitAtSpacesAndUpperCaseAToZOnly) {
@@ -43,6 +47,10 @@ struct PointCase {
     bool isPoint;
     int x, y;
 };
+
+void PrintTo(const PointCase& c, std::ostream* os) {
+    *os << '"' << c.token << '"';
+}
 
 class Points : public ::testing::TestWithParam<PointCase> {};
 
@@ -184,6 +192,10 @@ struct CommentCase {
     const char* line;
     bool switchesNcsa;
 };
+
+void PrintTo(const CommentCase& c, std::ostream* os) {
+    *os << '"' << c.line << '"';
+}
 
 class Comments : public ::testing::TestWithParam<CommentCase> {};
 

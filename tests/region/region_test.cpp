@@ -38,6 +38,10 @@ struct PointCase {
     bool inside;
 };
 
+void PrintTo(const PointCase& c, std::ostream* os) {
+    *os << c.outline << c.w << "x" << c.h << "@" << c.x << "," << c.y;
+}
+
 class WindowOutlines : public ::testing::TestWithParam<PointCase> {};
 
 TEST_P(WindowOutlines, HoldExactlyTheExpectedPoints) {
@@ -86,6 +90,10 @@ struct CombineCase {
     std::vector<TRect> rects; // the expected result in banded form
     int kind;
 };
+
+void PrintTo(const CombineCase& c, std::ostream* os) {
+    *os << "mode" << c.mode;
+}
 
 class CombineModes : public ::testing::TestWithParam<CombineCase> {};
 
@@ -195,12 +203,20 @@ TEST(Polygon, AxisAlignedPolygonIsItsRectangle) {
     EXPECT_EQ(Region::FromPolygon(pts, 4, ALTERNATE), Region::FromRect(3, 4, 13, 9));
 }
 
-class EllipseBoxes : public ::testing::TestWithParam<TRect> {};
+struct Box {
+    TRect r;
+};
+
+void PrintTo(const Box& b, std::ostream* os) {
+    *os << b.r.Left << "," << b.r.Top << "-" << b.r.Right << "," << b.r.Bottom;
+}
+
+class EllipseBoxes : public ::testing::TestWithParam<Box> {};
 
 // Whatever its proportions, an ellipse fills its whole box as its bounding box, keeps the
 // box's centre, and is symmetric about both of its axes.
 TEST_P(EllipseBoxes, BoundingBoxIsTheBoxAndShapeIsSymmetric) {
-    const TRect b = GetParam();
+    const TRect b = GetParam().r;
     const Region e = Region::FromEllipse(b.Left, b.Top, b.Right, b.Bottom);
     EXPECT_EQ(e.Bounds(), b);
     EXPECT_TRUE(IsCanonical(e));
@@ -214,11 +230,12 @@ TEST_P(EllipseBoxes, BoundingBoxIsTheBoxAndShapeIsSymmetric) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, EllipseBoxes,
-                         ::testing::Values(Rect(204, 191, 240, 225), // SI of the exit screen
-                                           Rect(255, 193, 289, 227), Rect(0, 0, 42, 42),
-                                           Rect(177, 43, 184, 50), Rect(0, 0, 1, 1),
-                                           Rect(0, 0, 2, 2), Rect(0, 0, 3, 1), Rect(-5, -7, 6, 8),
-                                           Rect(0, 0, 2, 900), Rect(0, 0, 900, 3)));
+                         ::testing::Values(Box{Rect(204, 191, 240, 225)}, // SI of the exit screen
+                                           Box{Rect(255, 193, 289, 227)}, Box{Rect(0, 0, 42, 42)},
+                                           Box{Rect(177, 43, 184, 50)}, Box{Rect(0, 0, 1, 1)},
+                                           Box{Rect(0, 0, 2, 2)}, Box{Rect(0, 0, 3, 1)},
+                                           Box{Rect(-5, -7, 6, 8)}, Box{Rect(0, 0, 2, 900)},
+                                           Box{Rect(0, 0, 900, 3)}));
 
 TEST(Ellipse, PixelCentresDecideAwayFromTheMiddleRowsAndColumns) {
     // Box (204,191)-(240,225): centre (222,208), half-axes 18 and 17.
