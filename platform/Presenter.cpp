@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <ctime>
+
 namespace {
 
 TShiftState ShiftOf(Qt::KeyboardModifiers m, Qt::MouseButtons b) {
@@ -141,7 +143,11 @@ class QtHost::Window final : public QWidget {
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
         p.drawImage(QRect(area.Left, area.Top, area.Width(), area.Height()), image);
-        ++host_.frames_;
+        if (host_.frames_++ == 0) {
+            timespec now{};
+            clock_gettime(CLOCK_BOOTTIME, &now);
+            host_.firstFrameBootMs_ = now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+        }
     }
 
     void mousePressEvent(QMouseEvent* e) override { Mouse(TInputEvent::MouseDown, e); }

@@ -34,6 +34,8 @@ class QtHost final : public IHost {
     bool SaveSnapshot(TWinControl& topLevel, const std::string& path);
     // Number of frames presented so far (paints of any window).
     int FramesPresented() const { return frames_; }
+    // Milliseconds since boot (the kernel's boot clock) when the first frame was painted.
+    double FirstFrameBootMs() const { return firstFrameBootMs_; }
 
   private:
     class Window;
@@ -42,6 +44,7 @@ class QtHost final : public IHost {
     std::unique_ptr<QTimer> wake_;
     TCursor cursor_ = crArrow;
     int frames_ = 0;
+    double firstFrameBootMs_ = 0;
 };
 
 // Message boxes as Qt dialogs.

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +28,30 @@ unsigned KeyCode(const std::string& name) {
 }
 
 } // namespace
+
+// What the benchmarks read: the time from the process's start to its first painted frame
+// (both on the kernel's boot clock), the resident memory and the processor time so far.
+void ScriptRunner::PrintStats() {
+    double startBootMs = 0;
+    if (std::ifstream stat("/proc/self/stat"); stat) {
+        std::string all((std::istreambuf_iterator<char>(stat)), {});
+        std::istringstream fields(all.substr(all.rfind(')') + 2));
+        std::string field;
+        for (int i = 3; i <= 22 && fields >> field; ++i)
+            if (i == 22) startBootMs = std::stod(field) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+    }
+    long rssKb = 0;
+    if (std::ifstream status("/proc/self/status"); status)
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmRSS:", 0) == 0) rssKb = std::atol(line.c_str() + 6);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    double cpuMs = usage.ru_utime.tv_sec * 1000.0 + usage.ru_utime.tv_usec / 1000.0 +
+                   usage.ru_stime.tv_sec * 1000.0 + usage.ru_stime.tv_usec / 1000.0;
+    std::printf("first_frame_ms=%.0f rss_kb=%ld cpu_ms=%.1f\n",
+                host_.FirstFrameBootMs() - startBootMs, rssKb, cpuMs);
+    std::fflush(stdout);
+}
 
 void ScriptRunner::StartFromEnvironment() {
     const char* path = std::getenv("KYREL_SCRIPT");
@@ -100,6 +126,8 @@ void ScriptRunner::Step() {
                 Step();
             });
             return;
+        } else if (verb == "stats") {
+            PrintStats();
         } else if (verb == "quit") {
             Application->Terminate();
             return;

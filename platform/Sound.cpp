@@ -1,12 +1,13 @@
 #include "Sound.h"
 
+#include "Mpv.h"
+
 #include "SysUtils.h"
 #include "WinPath.h"
 
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <mpv/client.h>
 #include <sys/stat.h>
 
 namespace {
@@ -20,7 +21,7 @@ class MpvSound final : public ISound {
   public:
     explicit MpvSound(MpvOptions options) : options_(std::move(options)) {}
     ~MpvSound() override {
-        if (mpv_) mpv_terminate_destroy(mpv_);
+        if (mpv_) Mpv()->terminate_destroy(mpv_);
     }
 
     bool PlaySound(const char* name, unsigned flags) override {
@@ -52,7 +53,11 @@ class MpvSound final : public ISound {
         if (failed_) return false;
         // libmpv refuses to start unless numbers are formatted the C way.
         std::setlocale(LC_NUMERIC, "C");
-        mpv_ = mpv_create();
+        if (!Mpv()) {
+            failed_ = true;
+            return false;
+        }
+        mpv_ = Mpv()->create();
         if (!mpv_) {
             failed_ = true;
             return false;
@@ -73,9 +78,9 @@ class MpvSound final : public ISound {
         if (const char* ao = std::getenv("KYREL_AO"); ao && *ao) all.emplace_back("ao", ao);
         all.insert(all.end(), options_.begin(), options_.end());
         for (const auto& [option, value] : all)
-            mpv_set_option_string(mpv_, option.c_str(), value.c_str());
-        if (mpv_initialize(mpv_) < 0) {
-            mpv_terminate_destroy(mpv_);
+            Mpv()->set_option_string(mpv_, option.c_str(), value.c_str());
+        if (Mpv()->initialize(mpv_) < 0) {
+            Mpv()->terminate_destroy(mpv_);
             mpv_ = nullptr;
             failed_ = true;
             return false;
@@ -85,20 +90,20 @@ class MpvSound final : public ISound {
 
     // Events of earlier sounds are of no further interest.
     void Drain() {
-        while (mpv_wait_event(mpv_, 0)->event_id != MPV_EVENT_NONE) {
+        while (Mpv()->wait_event(mpv_, 0)->event_id != MPV_EVENT_NONE) {
         }
     }
 
     void Stop() {
         const char* cmd[] = {"stop", nullptr};
-        mpv_command(mpv_, cmd);
+        Mpv()->command(mpv_, cmd);
     }
 
     // The playlist entry of the new sound, kUnknown when mpv does not say, or kFailed.
     std::int64_t Load(const std::string& file) {
         const char* cmd[] = {"loadfile", file.c_str(), "replace", nullptr};
         mpv_node result;
-        if (mpv_command_ret(mpv_, cmd, &result) < 0) return kFailed;
+        if (Mpv()->command_ret(mpv_, cmd, &result) < 0) return kFailed;
         std::int64_t entry = kUnknown;
         if (result.format == MPV_FORMAT_NODE_MAP) {
             const mpv_node_list* map = result.u.list;
@@ -107,7 +112,7 @@ class MpvSound final : public ISound {
                     map->values[i].format == MPV_FORMAT_INT64)
                     entry = map->values[i].u.int64;
         }
-        mpv_free_node_contents(&result);
+        Mpv()->free_node_contents(&result);
         return entry;
     }
 
@@ -116,7 +121,7 @@ class MpvSound final : public ISound {
         bool ours = false;
         bool loaded = false;
         for (;;) {
-            mpv_event* e = mpv_wait_event(mpv_, -1);
+            mpv_event* e = Mpv()->wait_event(mpv_, -1);
             switch (e->event_id) {
             case MPV_EVENT_START_FILE: {
                 auto* start = static_cast<mpv_event_start_file*>(e->data);

@@ -55,7 +55,7 @@ TAboutDlg::TAboutDlg()
     Label2->SetBounds(107, 64, 80, 78);
     Label2->Alignment = taCenter;
     Label2->Font = DialogFont();
-    Label2->Caption = "Programa:\rlos autores\rde kyrel\r\rImagen y sonido:\rel generador\rdel CD";
+    Label2->Caption = "Programa y\rcontenido:\rlos autores\rde kyrel\r\r2026";
 
     Copyright->Name = "Copyright";
     Copyright->SetBounds(48, 160, 213, 13);

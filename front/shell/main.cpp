@@ -9,6 +9,7 @@
 
 #include <QApplication>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -71,6 +72,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kyrel: %s\nTry 'kyrel --help'.\n", error.c_str());
         return 2;
     }
+    // The first argument names the drive of the content. A letter given no folder of its
+    // own stands for the CD the program runs from, as it did when both were one drive.
+    AnsiString first = ParamStr(1);
+    if (!first.empty() && std::isalpha(static_cast<unsigned char>(first[0])) &&
+        !DriveMap().Folder(first[0]))
+        DriveMap().Map(first[0], *DriveMap().Folder('D'));
+
     if (!HaveDisplay()) {
         std::fputs("kyrel: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY "
                    "is set).\nTo try it without a screen: xvfb-run -a kyrel\n",

@@ -1,0 +1,42 @@
+#include "Mpv.h"
+
+#include <dlfcn.h>
+
+#include <initializer_list>
+
+namespace {
+
+template <class F> bool Resolve(void* lib, const char* name, F& fn) {
+    fn = reinterpret_cast<F>(dlsym(lib, name));
+    return fn != nullptr;
+}
+
+const MpvApi* Load() {
+    void* lib = nullptr;
+    for (const char* name : {"libmpv.so.2", "libmpv.so.1", "libmpv.so"})
+        if ((lib = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
+    if (!lib) return nullptr;
+    static MpvApi api;
+    bool ok =
+        Resolve(lib, "mpv_create", api.create) && Resolve(lib, "mpv_initialize", api.initialize) &&
+        Resolve(lib, "mpv_set_option_string", api.set_option_string) &&
+        Resolve(lib, "mpv_command", api.command) &&
+        Resolve(lib, "mpv_command_ret", api.command_ret) &&
+        Resolve(lib, "mpv_wait_event", api.wait_event) &&
+        Resolve(lib, "mpv_free_node_contents", api.free_node_contents) &&
+        Resolve(lib, "mpv_terminate_destroy", api.terminate_destroy) &&
+        Resolve(lib, "mpv_get_property", api.get_property) &&
+        Resolve(lib, "mpv_set_property_string", api.set_property_string) &&
+        Resolve(lib, "mpv_observe_property", api.observe_property) &&
+        Resolve(lib, "mpv_wakeup", api.wakeup) &&
+        Resolve(lib, "mpv_set_wakeup_callback", api.set_wakeup_callback) &&
+        Resolve(lib, "mpv_free", api.free) && Resolve(lib, "mpv_error_string", api.error_string);
+    return ok ? &api : nullptr;
+}
+
+} // namespace
+
+const MpvApi* Mpv() {
+    static const MpvApi* api = Load();
+    return api;
+}
