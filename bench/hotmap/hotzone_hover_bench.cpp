@@ -44,6 +44,9 @@ struct Cabin {
         form->Show();
         h.Dispatch();
     }
+    // Whether the pointer at P left the box there lit, as the figures assume.
+    bool LitAt(TPoint p) { return GetBValue(form->Surface().Pixel(p.X, p.Y)) == 0xC0; }
+
     Harness h;
     std::unique_ptr<TForm> form;
     std::unique_ptr<THotImg> hot;
@@ -56,12 +59,15 @@ constexpr TPoint kPalanca{300, 400}, kOnOff{100, 170}, kNowhere{20, 20};
 void BM_HoverRegionToRegion(benchmark::State& state) {
     Cabin cabin;
     if (cabin.hot->RgnList().Count() != 28) state.SkipWithError("the cabin's text did not load");
+    cabin.hot->MouseMove(0, kPalanca.X, kPalanca.Y);
+    if (!cabin.LitAt(kPalanca)) state.SkipWithError("the region did not light");
     bool flip = false;
     for (auto _ : state) {
         const TPoint p = flip ? kPalanca : kOnOff;
         cabin.hot->MouseMove(0, p.X, p.Y);
         flip = !flip;
     }
+    if (cabin.LitAt(kPalanca) == cabin.LitAt(kOnOff)) state.SkipWithError("boxes not redrawn");
 }
 BENCHMARK(BM_HoverRegionToRegion);
 

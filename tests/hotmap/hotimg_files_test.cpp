@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,9 @@ struct NameCase {
     const char* resolved; // "" when nothing is found
     TColor color;         // of the picture read; clNone for none
 };
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NameResolution : public PictureFiles, public ::testing::WithParamInterface<NameCase> {};
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ struct DrawCase {
     std::uint8_t stateA;
     std::vector<DrawStep> steps;
 };
+void PrintTo(const DrawCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Drawing : public HotZoneTest, public ::testing::WithParamInterface<DrawCase> {};
 

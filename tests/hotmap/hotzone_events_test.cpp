@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ struct EventCase {
     std::vector<Step> steps;
     Log expected;
 };
+void PrintTo(const EventCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Points inside the regions, outside all of them, and on the form beside the control.
 constexpr int Ax = 20, Ay = 20, Bx = 70, By = 20, Nx = 200, Ny = 150;
@@ -190,6 +194,9 @@ struct RepeatCase {
     int offAt, backAt, releaseAt;
     std::vector<std::uint64_t> hits; // ms after the press
 };
+void PrintTo(const RepeatCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Repeat : public HotZoneTest, public ::testing::WithParamInterface<RepeatCase> {};
 
@@ -385,6 +392,9 @@ struct ReleaseAwayCase {
     const char* name;
     std::uint8_t state;
 };
+void PrintTo(const ReleaseAwayCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CursorAfterReleaseAway : public HotZoneTest,
                                public ::testing::WithParamInterface<ReleaseAwayCase> {};
