@@ -22,6 +22,8 @@ unsigned GetACP() {
     std::string_view language = locale.substr(0, locale.find_first_of("_.@"));
     for (std::string_view central : {"cs", "sk", "pl", "hu", "sl", "hr", "bs", "ro", "sq"})
         if (language == central) return 1250;
+    // Serbian is written in Latin letters only under the "latin" modifier.
+    if (language == "sr" && locale.find("@latin") != std::string_view::npos) return 1250;
     return 1252;
 }
 
