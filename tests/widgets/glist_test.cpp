@@ -163,6 +163,28 @@ TEST_F(GListTest, AnItemHeightOfZeroOrBelowIsIgnored) {
     EXPECT_EQ(list->PaintedRows(), 10);
 }
 
+struct ScrollDrawCase {
+    bool visible;
+    bool drawsAtOnce;
+};
+
+class GListScrollDraw : public GListTest, public ::testing::WithParamInterface<ScrollDrawCase> {};
+
+// A scroll draws the rows at once, before any paint; a hidden list leaves the parent alone.
+TEST_P(GListScrollDraw, AScrollDrawsAtOnceOnlyWhenShown) {
+    list->SetVisible(GetParam().visible);
+    h.Dispatch();
+    int drawn = 0;
+    list->Canvas().OnChange = [&](const TRect&) { ++drawn; };
+    list->ScrollBy(1);
+    EXPECT_EQ(list->TopIndex(), 1);
+    EXPECT_EQ(drawn > 0, GetParam().drawsAtOnce);
+}
+
+INSTANTIATE_TEST_SUITE_P(Visibility, GListScrollDraw,
+                         ::testing::Values(ScrollDrawCase{true, true},
+                                           ScrollDrawCase{false, false}));
+
 // ---------------------------------------------------------------- drawing
 
 TEST_F(GListTest, TheSelectedLineIsInHiColorAndTheOthersInTheFontColor) {
