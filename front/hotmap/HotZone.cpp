@@ -197,8 +197,10 @@ void TCustomHotZone::MouseDown(TMouseButton button, TShiftState shift, int x, in
     THSRgn* rgn = rgnList_->RegionAt(x, y);
     hoverRgn_ = rgn;
     pressedRgn_ = rgn;
+    // Off every region the control is in hover mode, even when another button still holds
+    // a press: no release would end that press any more.
+    pressed_ = rgn != nullptr;
     if (!rgn) return;
-    pressed_ = true;
     if (!Has(rgn, rsActive)) return;
     if (Has(rgn, rsRepeat)) {
         repeatTimer_->SetInterval(repDelay_);

@@ -21,11 +21,12 @@ struct Step {
         Release,
         RightPress,
         RightRelease,
+        MiddlePress,
+        MiddleRelease,
         Click,
         DoubleClick,
         LeaveControl,
-        LeaveWindow,
-        Wait
+        LeaveWindow
     } kind;
     int x = 0, y = 0;
 };
@@ -66,6 +67,12 @@ TEST_P(EventOrder, FiresTheRegionEventsInOrder) {
         case Step::RightRelease:
             Release(s.x, s.y, mbRight);
             break;
+        case Step::MiddlePress:
+            Press(s.x, s.y, mbMiddle);
+            break;
+        case Step::MiddleRelease:
+            Release(s.x, s.y, mbMiddle);
+            break;
         case Step::Click:
             h.Click(OnScreen(s.x, s.y).X, OnScreen(s.x, s.y).Y);
             break;
@@ -77,9 +84,6 @@ TEST_P(EventOrder, FiresTheRegionEventsInOrder) {
             break;
         case Step::LeaveWindow:
             h.PointerLeft();
-            break;
-        case Step::Wait:
-            h.Advance(s.x);
             break;
         }
     }
@@ -148,6 +152,16 @@ const std::vector<EventCase> kEventCases = {
       {Step::RightRelease, Bx, By},
       {Step::Release, Bx, By}},
      {"Enter:A", "Over:A", "down", "Hit:A", "down", "up", "HitUp:A", "up"}},
+    // Pressed off every region, a second button ends the press of the first: no release
+    // could end it any more, and the control must go back to hovering.
+    {"SecondButtonOffEveryRegionEndsThePress",
+     5,
+     {{Step::Press, Ax, Ay},
+      {Step::MiddlePress, Nx, Ny},
+      {Step::MiddleRelease, Nx, Ny},
+      {Step::Release, Nx, Ny},
+      {Step::Move, Bx, By}},
+     {"Enter:A", "Over:A", "down", "Hit:A", "down", "up", "up", "Enter:B", "Over:B"}},
     {"InactiveRegionIsSilentOnHover",
      0,
      {{Step::Move, Ax, Ay}, {Step::Move, Bx, By}},
