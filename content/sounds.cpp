@@ -37,16 +37,16 @@ Sound click(double seconds, std::uint32_t seed, double highHz, double decay) {
 
 Sound leverClunk() {
     Sound out(0.5);
-    // The ratchet as the lever travels, then the thump as it hits its stop.
-    for (int i = 0; i < 3; ++i) out.mix(click(0.03, 11 + i, 2500, 0.004), i * 0.028, 0.35);
-    Sound thump = tone(0.2, 110, 48, sine);
-    envelope(thump, 0.002, 0.01, 0.05);
-    out.mix(thump, 0.09, 1.0);
-    Sound body = noise(0.15, 17);
-    lowPass(body, 700);
-    envelope(body, 0.001, 0.005, 0.03);
-    out.mix(body, 0.09, 1.6);
-    out.mix(metalRing(0.38, 640, 0.12), 0.09, 0.18);
+    // A light ratchet as the lever travels, then the heavy thump as it hits its stop.
+    for (int i = 0; i < 3; ++i) out.mix(click(0.03, 11 + i, 2500, 0.004), i * 0.025, 0.12);
+    Sound thump = tone(0.25, 120, 45, sine);
+    envelope(thump, 0.002, 0.015, 0.07);
+    out.mix(thump, 0.08, 1.0);
+    Sound body = noise(0.2, 17);
+    lowPass(body, 500);
+    envelope(body, 0.001, 0.008, 0.04);
+    out.mix(body, 0.08, 3.0);
+    out.mix(metalRing(0.4, 640, 0.12), 0.08, 0.12);
     out.normalize(0.85);
     out.fadeEnds();
     return out;
@@ -90,7 +90,9 @@ Sound errorBuzz() {
         a.fadeEnds(0.005);
         out.mix(a, i * 0.22, 1.0);
     }
-    out.normalize(0.75);
+    // Square waves sound far louder than their peak says; this keeps the buzz in line with the
+    // other effects.
+    out.normalize(0.45);
     out.fadeEnds();
     return out;
 }
