@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "Compose.h"
+#include "NativeControl.h"
 #include "SysUtils.h"
 
 #include <QApplication>
@@ -233,6 +234,7 @@ void QtHost::Present() {
         auto* w = const_cast<TWinControl*>(form);
         TRect damage = w->TakeDamage();
         window->Present(damage);
+        SyncNativeViews(*w, window.get());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Harness.h"
 
 #include "Compose.h"
+#include "NativeControl.h"
 
 #include <QGuiApplication>
 
@@ -133,6 +134,10 @@ void Harness::PointerLeft() {
 
 TPoint Harness::ScreenPoint(const TControl& control, int x, int y) const {
     return control.ClientToScreen({x, y});
+}
+
+void Harness::Present() {
+    for (TWinControl* top : Application->TopLevels()) SyncNativeViews(*top, nullptr);
 }
 
 void Harness::Dispatch() {

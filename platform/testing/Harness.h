@@ -79,7 +79,7 @@ class Harness final : public IHost {
     // IHost
     void Pump() override {}
     void WaitForWork(std::optional<std::uint64_t> deadline) override;
-    void Present() override {}
+    void Present() override;
     void WindowChanged(TWinControl&) override { ++windowChanges_; }
     void WindowDestroyed(TWinControl&) override {}
     int ScreenWidth() override { return screenW_; }

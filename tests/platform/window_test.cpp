@@ -1,6 +1,7 @@
 // The window tree: input routing, capture, double clicks, leave notices, window shapes,
 // composition and dragging by the caption area.
 #include "Forms.h"
+#include "NativeControl.h"
 #include "testing/Harness.h"
 
 #include <gtest/gtest.h>
@@ -203,4 +204,47 @@ TEST(Keyboard, KeysGoToTheActiveForm) {
     h.Click(10, 10);
     h.Key(VK_F12, ssShift);
     EXPECT_EQ(got, (std::vector<std::string>{"b123", "a123"}));
+}
+
+namespace {
+struct FakeView : INativeView {
+    static inline std::vector<std::string>* log = nullptr;
+    void Attach(void*) override {}
+    void Place(const TRect& r, bool showing) override {
+        log->push_back(std::to_string(r.Left) + "," + std::to_string(r.Top) + " " +
+                       std::to_string(r.Width()) + "x" + std::to_string(r.Height()) +
+                       (showing ? " shown" : " hidden"));
+    }
+};
+} // namespace
+
+TEST(NativeControl, AnUnknownClassCannotBeCreated) {
+    Harness h;
+    TForm form;
+    EXPECT_THROW(TNativeControl(&form, "{00000000-0000-0000-0000-000000000000}"), EOleError);
+    RegisterNativeViewClass(
+        "{FAILS}", []() -> std::unique_ptr<INativeView> { throw std::runtime_error("no engine"); });
+    EXPECT_THROW(TNativeControl(&form, "{FAILS}"), EOleError);
+    RegisterNativeViewClass("{FAILS}", nullptr);
+}
+
+TEST(NativeControl, TheHostIsToldWhereTheViewLiesAfterEachDispatch) {
+    Harness h;
+    std::vector<std::string> log;
+    FakeView::log = &log;
+    RegisterNativeViewClass("{VIEW}", [] { return std::make_unique<FakeView>(); });
+    TForm top;
+    top.SetBounds(100, 100, 300, 200);
+    TForm screen(&top);
+    screen.SetBounds(10, 20, 200, 150);
+    TNativeControl view(&screen, "{VIEW}");
+    view.SetBounds(5, 6, 50, 40);
+    top.Show();
+    screen.Show();
+    h.Dispatch();
+    EXPECT_EQ(log.back(), "15,26 50x40 shown");
+    screen.Hide();
+    h.Dispatch();
+    EXPECT_EQ(log.back(), "15,26 50x40 hidden");
+    RegisterNativeViewClass("{VIEW}", nullptr);
 }

@@ -1,0 +1,51 @@
+#include "NativeControl.h"
+
+#include <map>
+
+namespace {
+std::map<std::string, TNativeViewFactory>& Classes() {
+    static std::map<std::string, TNativeViewFactory> classes;
+    return classes;
+}
+} // namespace
+
+void RegisterNativeViewClass(const std::string& classId, TNativeViewFactory factory) {
+    if (factory)
+        Classes()[classId] = std::move(factory);
+    else
+        Classes().erase(classId);
+}
+
+std::unique_ptr<INativeView> CreateNativeView(const std::string& classId) {
+    auto it = Classes().find(classId);
+    if (it == Classes().end()) throw EOleError("Class not registered");
+    std::unique_ptr<INativeView> view;
+    try {
+        view = it->second();
+    } catch (const std::exception& e) {
+        throw EOleError(e.what());
+    }
+    if (!view) throw EOleError("Class not registered");
+    return view;
+}
+
+TNativeControl::TNativeControl(TWinControl* parent, const std::string& classId)
+    : TWinControl(parent), view_(CreateNativeView(classId)) {}
+
+void SyncNativeViews(TWinControl& topLevel, void* hostWindow) {
+    bool shown = topLevel.Visible();
+    std::function<void(TWinControl&)> walk = [&](TWinControl& w) {
+        for (TControl* c : w.Controls()) {
+            if (!c->IsWindowed()) continue;
+            auto& child = static_cast<TWinControl&>(*c);
+            if (auto* native = dynamic_cast<TNativeControl*>(&child)) {
+                TPoint o = native->OriginInTopLevel();
+                native->View().Attach(shown ? hostWindow : nullptr);
+                native->View().Place(Bounds(o.X, o.Y, native->Width(), native->Height()),
+                                     shown && native->Showing());
+            }
+            walk(child);
+        }
+    };
+    walk(topLevel);
+}

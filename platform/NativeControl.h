@@ -1,0 +1,49 @@
+#pragma once
+// Controls whose pixels come from an outside component, such as a web browser: the host
+// lays the component's own window over the composed picture of the top-level window, at
+// the control's place, clipped to it. Components are made by class id, so that a class
+// that cannot be made is an outcome the program can test for, as it could on the system.
+#include "Controls.h"
+#include "Exceptions.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+// The component behind a native control.
+class INativeView {
+  public:
+    virtual ~INativeView() = default;
+    // The host window the view lives in (a QWidget* in the program), or null while the
+    // control's top-level window is not shown.
+    virtual void Attach(void* hostWindow) = 0;
+    // The control's rectangle in its top-level window, and whether it is showing.
+    virtual void Place(const TRect& inTopLevel, bool showing) = 0;
+};
+
+// A component class that cannot be made.
+class EOleError : public Exception {
+  public:
+    using Exception::Exception;
+};
+
+using TNativeViewFactory = std::function<std::unique_ptr<INativeView>()>;
+// Makes a class id known; a null factory forgets it.
+void RegisterNativeViewClass(const std::string& classId, TNativeViewFactory factory);
+// A new component of the class; raises EOleError when the class is unknown or its factory
+// fails.
+std::unique_ptr<INativeView> CreateNativeView(const std::string& classId);
+
+class TNativeControl : public TWinControl {
+  public:
+    // Raises EOleError when the component cannot be made.
+    TNativeControl(TWinControl* parent, const std::string& classId);
+    INativeView& View() { return *view_; }
+
+  private:
+    std::unique_ptr<INativeView> view_;
+};
+
+// Tells every native control in the top-level window's tree where it lies now; the hosts
+// call this after each dispatch.
+void SyncNativeViews(TWinControl& topLevel, void* hostWindow);
