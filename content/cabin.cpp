@@ -12,12 +12,6 @@ using namespace draw;
 
 namespace {
 
-const QColor kHull(33, 39, 49);
-const QColor kPanel(64, 80, 94);
-const QColor kPanelLight(84, 102, 116);
-const QColor kRecess(16, 19, 25);
-const QColor kBrass(201, 146, 74);
-const QColor kInk(226, 216, 190);
 const QColor kAmber(255, 170, 40);
 const QColor kGreen(80, 250, 120);
 const QColor kCyan(70, 215, 255);
@@ -53,18 +47,10 @@ class Cockpit {
 
     void plate(const QPainterPath& path, const QColor& base, std::uint32_t seed,
                double shadow = 3) {
-        dropShadow(p_, path, shadow);
-        metalFill(p_, path, base, seed);
-        emboss(p_, path, 1.0, true, 90);
+        draw::plate(p_, path, base, seed, shadow);
     }
-
     void recess(const QPainterPath& path, const QColor& colour = kRecess) {
-        p_.save();
-        p_.setPen(Qt::NoPen);
-        p_.setBrush(colour);
-        p_.drawPath(path);
-        p_.restore();
-        emboss(p_, path, 1.0, false, 100);
+        draw::recess(p_, path, colour);
     }
 
     void hull() {
@@ -149,7 +135,7 @@ class Cockpit {
                      font(Face::SansBold, 10), ink);
     }
 
-    void tube(const QRectF& box, const QRectF& glass, const QColor& colour, std::uint32_t seed) {
+    void tube(const QRectF& box, const QRectF& glass, const QColor& colour) {
         recess(roundedRect(glass.adjusted(-2, -2, 2, 2), glass.width() / 2 + 2));
         p_.save();
         const QPainterPath g = roundedRect(glass, glass.width() / 2);
@@ -178,16 +164,15 @@ class Cockpit {
             glow(p_, box.adjusted(-2, 0, 2, 0), colour, 0.55);
         }
         p_.restore();
-        (void)seed;
     }
 
     void leftColumn() {
         QPainterPath side;
         side.addRoundedRect(QRectF(-20, 112, 152, 192), 16, 16);
         plate(side, kPanel, 31);
-        tube(box("G1"), QRectF(11, 148, 20, 122), kAmber, 1);
-        tube(box("G2"), QRectF(40, 134, 17, 73), kGreen, 2);
-        tube(box("G3"), QRectF(67, 136, 12, 71), kCyan, 3);
+        tube(box("G1"), QRectF(11, 148, 20, 122), kAmber);
+        tube(box("G2"), QRectF(40, 134, 17, 73), kGreen);
+        tube(box("G3"), QRectF(67, 136, 12, 71), kCyan);
         for (QPointF c : {QPointF(14, 284), QPointF(120, 122), QPointF(120, 292)})
             screwHead(p_, c, 3.2, 30);
         engravedText(p_, QRectF(6, 276, 118, 14), "ENERGÍA", spaced(font(Face::SansBold, 9), 1.5),
@@ -436,7 +421,6 @@ class Cockpit {
     }
 
     void monitor() {
-        const QRectF b = box("MONITOR");
         const QPainterPath housing = roundedRect(QRectF(494, 118, 150, 146), 16);
         plate(housing, QColor(178, 170, 150), 71, 4);
         // The glass: a slightly bulged screen around the section picture.
@@ -468,7 +452,6 @@ class Cockpit {
         for (QPointF c :
              {QPointF(506, 130), QPointF(506, 250), QPointF(626, 130), QPointF(626, 250)})
             screwHead(p_, c, 3, 45);
-        (void)b;
     }
 
     void speaker() {

@@ -63,6 +63,17 @@ std::string toCp1252(const QString& text) {
     return out;
 }
 
+QString fromCp1252(std::string_view bytes) {
+    QString out;
+    out.reserve(static_cast<qsizetype>(bytes.size()));
+    for (char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        const char16_t c = b >= 0x80 && b < 0xA0 ? kHighControls[b - 0x80] : b;
+        out += QChar(c ? c : 0xFFFD);
+    }
+    return out;
+}
+
 std::string withCrLf(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 16);

@@ -32,6 +32,8 @@ class CdTree {
 // generator's own texts, so it throws instead of writing a replacement.
 std::string toCp1252(const QString& text);
 
+QString fromCp1252(std::string_view bytes);
+
 // Unix line ends become CR LF, as the CD's texts were written.
 std::string withCrLf(std::string_view text);
 

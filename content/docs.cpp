@@ -144,8 +144,10 @@ void renderDocs(const std::filesystem::path& cdDir, const std::filesystem::path&
         // The bullet list with the EMANGA catalog, its second title chosen.
         QFile catalog(QString::fromStdString((cdDir / "EMANGA" / "EMANGA.INI").string()));
         if (!catalog.open(QIODevice::ReadOnly)) throw std::runtime_error("no EMANGA.INI");
+        const QByteArray bytes = catalog.readAll();
         const QStringList lines =
-            QString::fromLatin1(catalog.readAll()).split("\r\n", Qt::SkipEmptyParts);
+            fromCp1252(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))
+                .split("\r\n", Qt::SkipEmptyParts);
         const QImage bullet = load(bmp / "FLECHA.BMP");
         QFont f = font(Face::ComicBold, 13);
         p.setFont(f);

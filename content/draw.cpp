@@ -294,6 +294,22 @@ void glowText(QPainter& p, const QRectF& r, const QString& text, const QFont& f,
     p.restore();
 }
 
+void plate(QPainter& p, const QPainterPath& path, const QColor& base, std::uint32_t seed,
+           double shadow) {
+    dropShadow(p, path, shadow);
+    metalFill(p, path, base, seed);
+    emboss(p, path, 1.0, true, 90);
+}
+
+void recess(QPainter& p, const QPainterPath& path, const QColor& colour) {
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawPath(path);
+    p.restore();
+    emboss(p, path, 1.0, false, 100);
+}
+
 void lamp(QPainter& p, const QRectF& box, const QColor& colour, bool lit) {
     const QPointF c = box.center();
     const double r = std::min(box.width(), box.height()) / 2;

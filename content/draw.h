@@ -56,6 +56,19 @@ void glowText(QPainter& p, const QRectF& r, const QString& text, const QFont& f,
               const QColor& colour, const QColor& halo, int flags = Qt::AlignCenter);
 QFont spaced(QFont f, double letterSpacingPx);
 
+// The cockpit's materials, shared by every screen so that they read as one machine.
+inline const QColor kHull(33, 39, 49);
+inline const QColor kPanel(64, 80, 94);
+inline const QColor kPanelLight(84, 102, 116);
+inline const QColor kRecess(16, 19, 25);
+inline const QColor kBrass(201, 146, 74);
+inline const QColor kInk(226, 216, 190);
+
+// A raised metal plate with its shadow, and a dark recess pressed into a plate.
+void plate(QPainter& p, const QPainterPath& path, const QColor& base, std::uint32_t seed,
+           double shadow = 3);
+void recess(QPainter& p, const QPainterPath& path, const QColor& colour = kRecess);
+
 // Stock parts.
 // A round lamp filling `box`, in a dark socket; lit it burns with a halo kept inside the box.
 void lamp(QPainter& p, const QRectF& box, const QColor& colour, bool lit);

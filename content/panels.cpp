@@ -12,27 +12,6 @@ using namespace draw;
 
 namespace {
 
-const QColor kHull(33, 39, 49);
-const QColor kPanel(64, 80, 94);
-const QColor kBrass(201, 146, 74);
-const QColor kInk(226, 216, 190);
-
-void plate(QPainter& p, const QPainterPath& path, const QColor& base, std::uint32_t seed,
-           double shadow = 3) {
-    dropShadow(p, path, shadow);
-    metalFill(p, path, base, seed);
-    emboss(p, path, 1.0, true, 90);
-}
-
-void recess(QPainter& p, const QPainterPath& path, const QColor& colour) {
-    p.save();
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour);
-    p.drawPath(path);
-    p.restore();
-    emboss(p, path, 1.0, false, 100);
-}
-
 void arrowGlyph(QPainter& p, const QRectF& r, const QColor& ink, bool forward) {
     const QPointF c = r.center();
     const double s = r.width() * 0.24;
