@@ -306,8 +306,14 @@ void TCanvas::TextRect(const TRect& r, int x, int y, const AnsiString& text) {
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
-    CopyRect(TRect{x, y, x + bitmap.Width(), y + bitmap.Height()}, bitmap,
-             TRect{0, 0, bitmap.Width(), bitmap.Height()});
+    const TRect dest{x, y, x + bitmap.Width(), y + bitmap.Height()};
+    // A picture with see-through pixels (an animated GIF's frame) leaves what lies beneath
+    // them; every other picture is copied as it is.
+    if (bitmap.Image().hasAlphaChannel()) {
+        WithPainter(dest, [&](QPainter& p) { p.drawImage(x, y, bitmap.Image()); });
+        return;
+    }
+    CopyRect(dest, bitmap, TRect{0, 0, bitmap.Width(), bitmap.Height()});
 }
 
 void TCanvas::StretchDraw(const TRect& dest, const TBitmap& bitmap) {

@@ -105,7 +105,8 @@ class TCanvas {
     void TextRect(const TRect& r, int x, int y, const AnsiString& text);
     int TextWidth(const AnsiString& text);
     int TextHeight(const AnsiString& text);
-    // Copies the bitmap with its top left corner at (x, y), unscaled.
+    // Copies the bitmap with its top left corner at (x, y), unscaled. Where the bitmap has
+    // an alpha channel, its see-through pixels leave the canvas as it was.
     void Draw(int x, int y, const TBitmap& bitmap);
     void StretchDraw(const TRect& dest, const TBitmap& bitmap);
     void CopyRect(const TRect& dest, const TBitmap& source, const TRect& src);

@@ -1,0 +1,263 @@
+#include "GifAnimator.h"
+
+#include "Exceptions.h"
+#include "SysUtils.h"
+
+#include <QImage>
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Hands giflib the bytes of a file already read into memory.
+struct ByteSource {
+    const std::vector<std::uint8_t>& bytes;
+    std::size_t at = 0;
+};
+
+int ReadBytes(GifFileType* gif, GifByteType* out, int wanted) {
+    auto* source = static_cast<ByteSource*>(gif->UserData);
+    std::size_t n =
+        std::min<std::size_t>(std::size_t(std::max(wanted, 0)), source->bytes.size() - source->at);
+    std::memcpy(out, source->bytes.data() + source->at, n);
+    source->at += n;
+    return static_cast<int>(n);
+}
+
+struct GifCloser {
+    void operator()(GifFileType* gif) const {
+        int error = 0;
+        DGifCloseFile(gif, &error);
+    }
+};
+
+std::vector<std::uint32_t> ColorsOf(const ColorMapObject* map) {
+    std::vector<std::uint32_t> colors;
+    if (!map || !map->Colors) return colors;
+    for (int i = 0; i < map->ColorCount; ++i) {
+        const GifColorType& c = map->Colors[i];
+        colors.push_back(0xFF000000u | (std::uint32_t(c.Red) << 16) |
+                         (std::uint32_t(c.Green) << 8) | std::uint32_t(c.Blue));
+    }
+    return colors;
+}
+
+// Animation delays below this many hundredths are taken as a tenth of a second, as GIF
+// viewers do: such pictures were made for viewers that could not go faster anyway.
+constexpr int kShortestDelayCs = 2;
+constexpr int kDefaultDelayMs = 100;
+
+} // namespace
+
+// ---------------------------------------------------------------- TGIFFrame
+
+void TGIFFrame::SetDisposalMethod(TDisposalMethod method) {
+    if (method == disposal_) return;
+    disposal_ = method;
+    if (owner_) owner_->Changed();
+}
+
+// ---------------------------------------------------------------- TGIFImage
+
+void TGIFImage::LoadFromFile(const AnsiString& fileName) {
+    LoadFromBytes(ReadFileBytes(fileName));
+}
+
+void TGIFImage::LoadFromBytes(const std::vector<std::uint8_t>& bytes) {
+    ByteSource source{bytes};
+    int error = 0;
+    std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&source, ReadBytes, &error));
+    if (!gif || DGifSlurp(gif.get()) != GIF_OK || gif->ImageCount < 1 || gif->SWidth < 1 ||
+        gif->SHeight < 1)
+        throw EInvalidGraphic("GIF image is not valid");
+
+    const std::vector<std::uint32_t> global = ColorsOf(gif->SColorMap);
+    std::vector<std::unique_ptr<TGIFFrame>> frames;
+    for (int i = 0; i < gif->ImageCount; ++i) {
+        const SavedImage& saved = gif->SavedImages[i];
+        const GifImageDesc& d = saved.ImageDesc;
+        if (d.Width < 1 || d.Height < 1 || !saved.RasterBits)
+            throw EInvalidGraphic("GIF image is not valid");
+        auto frame = std::make_unique<TGIFFrame>();
+        frame->owner_ = this;
+        frame->bounds_ = Bounds(d.Left, d.Top, d.Width, d.Height);
+        frame->indices_.assign(saved.RasterBits,
+                               saved.RasterBits + std::size_t(d.Width) * std::size_t(d.Height));
+        frame->colors_ = d.ColorMap ? ColorsOf(d.ColorMap) : global;
+        GraphicsControlBlock gcb{};
+        if (DGifSavedExtensionToGCB(gif.get(), i, &gcb) == GIF_OK) {
+            frame->delayCs_ = gcb.DelayTime;
+            frame->transparentIndex_ = gcb.TransparentColor;
+            frame->disposal_ =
+                gcb.DisposalMode >= DISPOSE_DO_NOT && gcb.DisposalMode <= DISPOSE_PREVIOUS
+                    ? static_cast<TDisposalMethod>(gcb.DisposalMode)
+                    : dmUndefined;
+        }
+        frames.push_back(std::move(frame));
+    }
+
+    width_ = gif->SWidth;
+    height_ = gif->SHeight;
+    background_ = clBlack;
+    if (gif->SBackGroundColor >= 0 && std::size_t(gif->SBackGroundColor) < global.size()) {
+        const std::uint32_t c = global[std::size_t(gif->SBackGroundColor)];
+        background_ = RGB(int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF));
+    }
+    frames_ = std::move(frames);
+    Changed();
+}
+
+void TGIFImage::Clear() {
+    width_ = height_ = 0;
+    frames_.clear();
+    Changed();
+}
+
+void TGIFImage::Changed() {
+    ++generation_;
+    if (OnChange) OnChange();
+}
+
+// ---------------------------------------------------------------- TRxGIFAnimator
+
+TRxGIFAnimator::TRxGIFAnimator(TWinControl* parent)
+    : TGraphicControl(parent), timer_(std::make_unique<TTimer>()) {
+    timer_->SetEnabled(false);
+    timer_->OnTimer = [this](TObject*) { TimerTick(); };
+    image_->OnChange = [this] { ImageChanged(); };
+}
+
+TRxGIFAnimator::~TRxGIFAnimator() = default;
+
+void TRxGIFAnimator::ImageChanged() {
+    if (frameIndex_ >= image_->Count()) frameIndex_ = 0;
+    UpdateTimer();
+    Invalidate();
+}
+
+void TRxGIFAnimator::SetFrameIndex(int index) {
+    if (index < 0 || index >= image_->Count() || index == frameIndex_) return;
+    frameIndex_ = index;
+    UpdateTimer();
+    Invalidate();
+    if (OnFrameChanged) OnFrameChanged(this);
+}
+
+void TRxGIFAnimator::SetAnimate(bool animate) {
+    if (animate == animate_) return;
+    animate_ = animate;
+    UpdateTimer();
+}
+
+void TRxGIFAnimator::SetTransparent(bool transparent) {
+    if (transparent == transparent_) return;
+    transparent_ = transparent;
+    Invalidate();
+}
+
+void TRxGIFAnimator::SetVisible(bool visible) {
+    TGraphicControl::SetVisible(visible);
+    UpdateTimer();
+}
+
+int TRxGIFAnimator::FrameDelayMs(int index) const {
+    if (index < 0 || index >= image_->Count()) return kDefaultDelayMs;
+    const int cs = image_->Frames(index).AnimationDelay();
+    return cs < kShortestDelayCs ? kDefaultDelayMs : cs * 10;
+}
+
+// The timer runs only while there is something to see change: a hidden ball would
+// otherwise keep the program busy ten times a second for nothing.
+void TRxGIFAnimator::UpdateTimer() {
+    const bool run = animate_ && Visible() && image_->Count() > 1;
+    if (!run) {
+        timer_->SetEnabled(false);
+        return;
+    }
+    const int delay = FrameDelayMs(frameIndex_);
+    if (timer_->Enabled() && timer_->Interval() == delay) return;
+    timer_->SetInterval(delay);
+    timer_->SetEnabled(true);
+}
+
+void TRxGIFAnimator::TimerTick() {
+    int next = frameIndex_ + 1;
+    if (next >= image_->Count()) {
+        if (!loop_) {
+            SetAnimate(false);
+            return;
+        }
+        next = 0;
+    }
+    if (next == frameIndex_) return;
+    frameIndex_ = next;
+    // The next tick waits for this frame's own delay.
+    timer_->SetInterval(FrameDelayMs(frameIndex_));
+    Invalidate();
+    if (OnFrameChanged) OnFrameChanged(this);
+}
+
+const TBitmap& TRxGIFAnimator::ComposedFrame() {
+    if (!image_->Empty()) Compose(frameIndex_);
+    return composed_;
+}
+
+void TRxGIFAnimator::Compose(int index) {
+    const TGIFImage& image = *image_;
+    QImage& canvas = composed_.Image();
+    const bool fresh = composedGeneration_ != image.Generation() || composedIndex_ < 0 ||
+                       index < composedIndex_ || canvas.width() != image.Width() ||
+                       canvas.height() != image.Height();
+    if (fresh) {
+        canvas = QImage(image.Width(), image.Height(), QImage::Format_ARGB32_Premultiplied);
+        if (canvas.isNull()) throw EInvalidGraphic("GIF image is too large");
+        canvas.fill(0);
+        composedIndex_ = -1;
+        composedGeneration_ = image.Generation();
+    }
+    const TRect whole{0, 0, image.Width(), image.Height()};
+    while (composedIndex_ < index) {
+        if (composedIndex_ >= 0) {
+            const TGIFFrame& shown = image.Frames(composedIndex_);
+            const TRect area = IntersectRect(shown.Bounds(), whole);
+            if (shown.DisposalMethod() == dmRestoreBackground && !area.IsEmpty()) {
+                for (int y = area.Top; y < area.Bottom; ++y)
+                    std::fill_n(reinterpret_cast<QRgb*>(canvas.scanLine(y)) + area.Left,
+                                area.Width(), QRgb(0));
+            } else if (shown.DisposalMethod() == dmRestorePrevious) {
+                canvas = beforeComposed_.Image().copy();
+            }
+        }
+        ++composedIndex_;
+        const TGIFFrame& frame = image.Frames(composedIndex_);
+        if (frame.DisposalMethod() == dmRestorePrevious) beforeComposed_.Image() = canvas.copy();
+        const TRect& b = frame.Bounds();
+        const TRect area = IntersectRect(b, whole);
+        for (int y = area.Top; y < area.Bottom; ++y) {
+            const std::uint8_t* in = frame.indices_.data() + std::size_t(y - b.Top) * b.Width();
+            auto* out = reinterpret_cast<QRgb*>(canvas.scanLine(y));
+            for (int x = area.Left; x < area.Right; ++x) {
+                const int i = in[x - b.Left];
+                if (i == frame.transparentIndex_) continue;
+                // An index beyond the colour table draws black, as the format's readers do.
+                out[x] = std::size_t(i) < frame.colors_.size() ? frame.colors_[std::size_t(i)]
+                                                               : 0xFF000000u;
+            }
+        }
+    }
+}
+
+void TRxGIFAnimator::Paint() {
+    if (image_->Empty()) return;
+    const TBitmap& frame = ComposedFrame();
+    TCanvas& c = Canvas();
+    if (!transparent_) {
+        c.Brush.Color = image_->BackgroundColor();
+        c.Brush.Style = bsSolid;
+        c.FillRect(Rect(0, 0, image_->Width(), image_->Height()));
+    }
+    c.Draw(0, 0, frame);
+}
