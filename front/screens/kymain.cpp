@@ -1,10 +1,45 @@
 #include "kymain.h"
 
+#include "Exceptions.h"
+#include "Random.h"
+#include "SysUtils.h"
+#include "WinPath.h"
+#include "kylib.h"
+#include "kymaps.h"
 #include "kyrgn.h"
+#include "kysalir.h"
+#include "kytime.h"
+
+#include <cstdio>
 
 TMainFrm* MainFrm = nullptr;
 
-TMainFrm::TMainFrm() {
+namespace {
+
+// The section labels in selection order: Selection n lights and points at label n - 1.
+const char* const kLabels[] = {"EMANGA", "WEBS", "TOCALA", "ART", "JAPONES"};
+constexpr int kSections = 5;
+constexpr int kLights = 15;
+// The gap between the ball and the label it points at.
+constexpr int kBallGap = 6;
+
+constexpr std::uint8_t kClickable = rsActive | rsOwnCursor;
+
+// The animated pictures travel with the program, beside its screens' bitmaps. Without
+// them the screen works as before, only without the ball or the monitor's picture.
+void LoadPicture(TRxGIFAnimator& animator, const char* file) {
+    try {
+        animator.Image().LoadFromFile(ExtractFilePath(ParamStr(0)) + "BMP\\" + file);
+    } catch (const Exception&) {
+    }
+}
+
+} // namespace
+
+TMainFrm::TMainFrm()
+    : Hot(std::make_unique<THotImg>(this)), Timer(std::make_unique<TTimer>()),
+      Bola(std::make_unique<TRxGIFAnimator>(this)), Temas(std::make_unique<TRxGIFAnimator>(this)),
+      Reloj(std::make_unique<TMarquee>(this)) {
     Name = "MainFrm";
     BorderStyle = bsNone;
     SetCursor(crArrow);
@@ -12,17 +47,192 @@ TMainFrm::TMainFrm() {
     Scaled = false;
     Font.Name = "MS Sans Serif";
     Font.Height = -11;
+    OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
     OnCreate = [this](TObject* s) { FormCreate(s); };
+    OnHide = [this](TObject* s) { FormHide(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
+
+    Hot->Name = "Hot";
+    Hot->SetBounds(0, 0, 640, 480);
+    Hot->OnHit = [this](TObject* s, const AnsiString& id) { HotHit(s, id); };
+    Hot->SetShowRegions(false);
+    Hot->SetRepDelay(250);
+    Hot->SetImgName("c:\\kyrel\\bmp\\cabinal.bmp");
+    Hot->SetImgHName("c:\\kyrel\\bmp\\cabinah.bmp");
+    Hot->Regions().SetText(MainRegionText);
+
+    Timer->SetEnabled(false);
+    Timer->SetInterval(600);
+    Timer->OnTimer = [this](TObject* s) { TimerTimer(s); };
+
+    Bola->Name = "Bola";
+    Bola->SetBounds(260, 120, 40, 40);
+    Bola->SetAnimate(true);
+    Bola->SetVisible(false);
+    LoadPicture(*Bola, "BOLA.GIF");
+
+    Temas->Name = "Temas";
+    Temas->SetBounds(531, 164, 77, 51);
+    Temas->SetTransparent(false);
+    Temas->SetVisible(false);
+    LoadPicture(*Temas, "TEMAS.GIF");
+
+    Reloj->Name = "Reloj";
+    Reloj->SetBounds(162, 343, 69, 29);
+    Reloj->SetColor(clBlack);
+    Reloj->SetVisible(false);
+    Reloj->SetCaption("12:20");
+    Reloj->SetCodePage(1252);
+    Reloj->SetPipSize(2);
+    Reloj->SetProgress(-1);
+    Reloj->SetProgressMax(0);
 }
 
 void TMainFrm::FormCreate(TObject*) {
     SetBounds(0, 0, 640, 480);
     SetColor(clBlack);
+    Created = false;
+    PowerState = 0;
+    ApplyPowerState();
+    Created = true;
+    Hot->SetAllRegionCursors(crHandPoint);
 }
 
 void TMainFrm::FormShow(TObject*) {
     HRGN shape = CreateScreenRegion(640, 480);
     WindowRegion = shape.get();
     SetWindowRgn(this, std::move(shape), true);
+    Timer->SetEnabled(true);
+    // Each frame's area is cleared before the next is drawn, so that the see-through parts
+    // of a frame never show the frame before it.
+    for (TRxGIFAnimator* animator : {Bola.get(), Temas.get()})
+        for (int i = 0; i < animator->Image().Count(); ++i)
+            animator->Image().Frames(i).SetDisposalMethod(dmRestoreBackground);
+}
+
+void TMainFrm::FormHide(TObject*) {
+    SetCursor(crDefault);
+    Timer->SetEnabled(false);
+}
+
+void TMainFrm::FormClose(TObject*, TCloseAction&) {
+    Application->Terminate();
+}
+
+void TMainFrm::ApplyPowerState() {
+    switch (PowerState) {
+    case 0:
+        Hot->SetImgName(BmpDir + "NEGRO.BMP");
+        Hot->SetAllRegionStates(0);
+        Hot->SetRegionState("ONOFF", kClickable);
+        Reloj->SetVisible(false);
+        Selection = 0;
+        ShowSelection();
+        if (Created && SalirFrm) {
+            const TPoint origin = ClientToScreen({0, 0});
+            SalirFrm->HostLeft = origin.X;
+            SalirFrm->HostTop = origin.Y;
+            if (SalirFrm->ShowModal() == mrYes) Close();
+        }
+        break;
+    case 1:
+        SetCursor(crHourGlass);
+        Hot->SetImgName(BmpDir + "CABINAL.BMP");
+        Hot->SetAllRegionStates(0);
+        Reloj->SetVisible(true);
+        break;
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+        Hot->SetRegionState(kLabels[PowerState - 2], rsLit);
+        break;
+    case 7:
+        SetCursor(crDefault);
+        Hot->SetAllRegionStates(kClickable);
+        for (const char* label : kLabels) Hot->SetRegionState(label, rsLit);
+        Hot->SetRegionState("MONITOR", rsLit);
+        Hot->IncludeRegionState("EMAIL", rsHoverLit);
+        Hot->IncludeRegionState("UP", rsHoverLit | rsRepeat);
+        Hot->IncludeRegionState("DOWN", rsHoverLit | rsRepeat);
+        Hot->SetRegionState("CRUZ", 0);
+        Selection = 1;
+        ShowSelection();
+        break;
+    default:
+        break;
+    }
+    if (PowerState >= 2 && PowerState <= 6) PlaySoundFile("LETRAS.WAV", false);
+}
+
+void TMainFrm::ShowSelection() {
+    TRect label;
+    if (Selection >= 1 && Selection <= kSections)
+        label = Hot->GetRegionBounds(kLabels[Selection - 1]);
+    else
+        Selection = 0;
+    if (Selection != 0) {
+        Bola->SetBounds(label.Left - Bola->Width() - kBallGap, label.Top, Bola->Width(),
+                        Bola->Height());
+        Bola->Show();
+        Temas->Show();
+        Temas->SetFrameIndex(Selection - 1);
+    } else {
+        Bola->SetVisible(false);
+        Temas->SetVisible(false);
+    }
+}
+
+void TMainFrm::TimerTimer(TObject*) {
+    if (PowerState == 0) return;
+    if (PowerState < 7) {
+        ++PowerState;
+        ApplyPowerState();
+    }
+    // One chance in five, drawn afresh for the eye and for every light.
+    Hot->SetRegionState("OJO", Random(5) == 1 ? rsLit : kClickable);
+    for (int i = 1; i <= kLights; ++i)
+        Hot->SetRegionState("G" + IntToStr(i), Random(5) == 1 ? rsLit : 0);
+    const int s = ElapsedSeconds();
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2d:%.2d", s / 60, s % 60);
+    Reloj->SetCaption(text);
+    Reloj->Animate();
+}
+
+void TMainFrm::HotHit(TObject*, const AnsiString& Id) {
+    if (Id == "ONOFF") {
+        PlaySoundFile("PALANCA", false);
+        if (PowerState != 0) {
+            PowerState = 0;
+            ApplyPowerState();
+        } else {
+            DelayWithMessages(100);
+            PowerState = 1;
+            ApplyPowerState();
+        }
+    }
+    if (Id == "OJO") {
+        Hot->SetRegionState("OJO", rsLit);
+        DelayWithMessages(50 + Random(200));
+        Hot->SetRegionState("OJO", kClickable);
+    }
+    if (Id == "UP") {
+        Selection = Selection <= 1 ? kSections : Selection - 1;
+        PlaySoundFile("BOTON.WAV", false);
+        ShowSelection();
+    }
+    if (Id == "DOWN") {
+        Selection = Selection >= kSections ? 1 : Selection + 1;
+        ShowSelection();
+        PlaySoundFile("BOTON.WAV", false);
+    }
+    if (Id == "PALANCA") {
+        Hot->IncludeRegionState("PALANCA", rsLit);
+        PlaySoundFile("PALANCA.WAV", false);
+        DelayWithMessages(150);
+        // The section menu opens here once that screen is part of the program.
+        Hot->ExcludeRegionState("PALANCA", rsLit);
+    }
 }

@@ -4,6 +4,7 @@
 #include "kyfondo.h"
 #include "kylib.h"
 #include "kymain.h"
+#include "kysalir.h"
 #include "kytime.h"
 #include "kyvisor.h"
 
@@ -16,6 +17,7 @@ void CreateForms() {
     Application->Title = "Kyrel";
     Application->CreateForm(FondoFrm);
     Application->CreateForm(MainFrm);
+    Application->CreateForm(SalirFrm);
     Application->CreateForm(VisorFrm);
     Application->CreateForm(AboutDlg);
 }
