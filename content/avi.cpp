@@ -11,9 +11,11 @@ extern "C" {
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace mkcd {
 
@@ -47,37 +49,8 @@ using Codec = std::unique_ptr<AVCodecContext, CodecCloser>;
 using Frame = std::unique_ptr<AVFrame, FrameCloser>;
 using Packet = std::unique_ptr<AVPacket, PacketCloser>;
 
-struct Track {
-    Codec codec;
-    AVStream* stream = nullptr;
-};
-
-void drain(AVFormatContext* out, Track& track, AVPacket* packet) {
-    for (;;) {
-        const int r = avcodec_receive_packet(track.codec.get(), packet);
-        if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return;
-        check(r, "encode");
-        av_packet_rescale_ts(packet, track.codec->time_base, track.stream->time_base);
-        packet->stream_index = track.stream->index;
-        check(av_interleaved_write_frame(out, packet), "write");
-    }
-}
-
-} // namespace
-
-void writeAvi(const std::filesystem::path& path, const MoviePlan& plan) {
-    av_log_set_level(AV_LOG_ERROR);
-    AVFormatContext* raw = nullptr;
-    check(avformat_alloc_output_context2(&raw, nullptr, "avi", path.c_str()), "container");
-    std::unique_ptr<AVFormatContext, OutputCloser> out(raw);
-    out->flags |= AVFMT_FLAG_BITEXACT;
-
-    const AVCodec* cinepak = avcodec_find_encoder(AV_CODEC_ID_CINEPAK);
-    const AVCodec* pcm = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
-    if (!cinepak || !pcm) throw std::runtime_error("movie: Cinepak or PCM encoder missing");
-
-    Track video{Codec(avcodec_alloc_context3(cinepak)), avformat_new_stream(out.get(), nullptr)};
-    AVCodecContext* vc = video.codec.get();
+Codec openVideo(const AVCodec* cinepak, const MoviePlan& plan) {
+    Codec vc(avcodec_alloc_context3(cinepak));
     vc->width = plan.width;
     vc->height = plan.height;
     vc->pix_fmt = AV_PIX_FMT_RGB24;
@@ -89,30 +62,95 @@ void writeAvi(const std::filesystem::path& path, const MoviePlan& plan) {
     // A single strip per frame keeps the encoder quick and the file playable by old decoders.
     av_opt_set_int(vc->priv_data, "max_strips", 1, 0);
     av_opt_set_int(vc->priv_data, "max_extra_cb_iterations", 0, 0);
-    check(avcodec_open2(vc, cinepak, nullptr), "open Cinepak");
-    check(avcodec_parameters_from_context(video.stream->codecpar, vc), "video parameters");
-    video.stream->time_base = vc->time_base;
+    check(avcodec_open2(vc.get(), cinepak, nullptr), "open Cinepak");
+    return vc;
+}
 
-    Track audio{Codec(avcodec_alloc_context3(pcm)), avformat_new_stream(out.get(), nullptr)};
-    AVCodecContext* ac = audio.codec.get();
-    ac->sample_fmt = AV_SAMPLE_FMT_S16;
-    ac->sample_rate = kSampleRate;
-    av_channel_layout_default(&ac->ch_layout, 1);
-    ac->time_base = AVRational{1, kSampleRate};
-    ac->flags |= AV_CODEC_FLAG_BITEXACT;
-    check(avcodec_open2(ac, pcm, nullptr), "open PCM");
-    check(avcodec_parameters_from_context(audio.stream->codecpar, ac), "audio parameters");
-    audio.stream->time_base = ac->time_base;
+std::vector<Packet> receive(AVCodecContext* codec) {
+    std::vector<Packet> packets;
+    for (;;) {
+        Packet packet(av_packet_alloc());
+        const int r = avcodec_receive_packet(codec, packet.get());
+        if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return packets;
+        check(r, "encode");
+        packets.push_back(std::move(packet));
+    }
+}
 
-    check(avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE), "open file");
-    check(avformat_write_header(out.get(), nullptr), "header");
-
-    Packet packet(av_packet_alloc());
+// One run of frames through an encoder of its own. A run starts on a key frame, so runs
+// encoded side by side join into one valid stream; their number is fixed, so the bytes do
+// not depend on the machine.
+std::vector<Packet> encodeRun(const AVCodec* cinepak, const MoviePlan& plan, int first, int end) {
+    Codec vc = openVideo(cinepak, plan);
     Frame picture(av_frame_alloc());
     picture->format = AV_PIX_FMT_RGB24;
     picture->width = plan.width;
     picture->height = plan.height;
     check(av_frame_get_buffer(picture.get(), 0), "frame buffer");
+    std::vector<Packet> packets;
+    for (int i = first; i < end; ++i) {
+        const QImage img = plan.picture(i).convertToFormat(QImage::Format_RGB888);
+        if (img.width() != plan.width || img.height() != plan.height)
+            throw std::runtime_error("movie: picture of the wrong size");
+        check(av_frame_make_writable(picture.get()), "frame writable");
+        for (int y = 0; y < plan.height; ++y)
+            std::memcpy(picture->data[0] + static_cast<std::ptrdiff_t>(y) * picture->linesize[0],
+                        img.constScanLine(y), static_cast<std::size_t>(plan.width) * 3);
+        picture->pts = i;
+        check(avcodec_send_frame(vc.get(), picture.get()), "send picture");
+        for (Packet& p : receive(vc.get())) packets.push_back(std::move(p));
+    }
+    check(avcodec_send_frame(vc.get(), nullptr), "flush video");
+    for (Packet& p : receive(vc.get())) packets.push_back(std::move(p));
+    return packets;
+}
+
+} // namespace
+
+void writeAvi(const std::filesystem::path& path, const MoviePlan& plan) {
+    av_log_set_level(AV_LOG_ERROR);
+    const AVCodec* cinepak = avcodec_find_encoder(AV_CODEC_ID_CINEPAK);
+    const AVCodec* pcm = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
+    if (!cinepak || !pcm) throw std::runtime_error("movie: Cinepak or PCM encoder missing");
+
+    // Cinepak's encoder searches hard for every frame; the frames go in four runs at once.
+    constexpr int kRuns = 4;
+    const int perRun = ((plan.frames + kRuns - 1) / kRuns + plan.keyInterval - 1) /
+                       plan.keyInterval * plan.keyInterval;
+    std::vector<std::future<std::vector<Packet>>> runs;
+    for (int first = 0; first < plan.frames; first += perRun)
+        runs.push_back(std::async(std::launch::async, encodeRun, cinepak, std::cref(plan), first,
+                                  std::min(plan.frames, first + perRun)));
+
+    AVFormatContext* raw = nullptr;
+    check(avformat_alloc_output_context2(&raw, nullptr, "avi", path.c_str()), "container");
+    std::unique_ptr<AVFormatContext, OutputCloser> out(raw);
+    out->flags |= AVFMT_FLAG_BITEXACT;
+
+    Codec vc = openVideo(cinepak, plan);
+    AVStream* video = avformat_new_stream(out.get(), nullptr);
+    check(avcodec_parameters_from_context(video->codecpar, vc.get()), "video parameters");
+    video->time_base = vc->time_base;
+
+    Codec ac(avcodec_alloc_context3(pcm));
+    ac->sample_fmt = AV_SAMPLE_FMT_S16;
+    ac->sample_rate = kSampleRate;
+    av_channel_layout_default(&ac->ch_layout, 1);
+    ac->time_base = AVRational{1, kSampleRate};
+    ac->flags |= AV_CODEC_FLAG_BITEXACT;
+    check(avcodec_open2(ac.get(), pcm, nullptr), "open PCM");
+    AVStream* audio = avformat_new_stream(out.get(), nullptr);
+    check(avcodec_parameters_from_context(audio->codecpar, ac.get()), "audio parameters");
+    audio->time_base = ac->time_base;
+
+    check(avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE), "open file");
+    check(avformat_write_header(out.get(), nullptr), "header");
+
+    auto write = [&](Packet& packet, AVCodecContext* codec, AVStream* stream) {
+        av_packet_rescale_ts(packet.get(), codec->time_base, stream->time_base);
+        packet->stream_index = stream->index;
+        check(av_interleaved_write_frame(out.get(), packet.get()), "write");
+    };
 
     // Sound goes in chunks of one video frame's length, interleaved with the pictures.
     const int chunk = kSampleRate / plan.fps;
@@ -130,30 +168,20 @@ void writeAvi(const std::filesystem::path& path, const MoviePlan& plan) {
             std::memcpy(samples->data[0], plan.sound.data() + soundAt,
                         static_cast<std::size_t>(n) * 2);
             samples->pts = static_cast<std::int64_t>(soundAt);
-            check(avcodec_send_frame(ac, samples.get()), "send sound");
-            drain(out.get(), audio, packet.get());
+            check(avcodec_send_frame(ac.get(), samples.get()), "send sound");
+            for (Packet& p : receive(ac.get())) write(p, ac.get(), audio);
             soundAt += static_cast<std::size_t>(n);
         }
     };
 
-    for (int i = 0; i < plan.frames; ++i) {
-        sendSound(static_cast<std::size_t>(i + 1) * chunk);
-        const QImage img = plan.picture(i).convertToFormat(QImage::Format_RGB888);
-        if (img.width() != plan.width || img.height() != plan.height)
-            throw std::runtime_error("movie: picture of the wrong size");
-        check(av_frame_make_writable(picture.get()), "frame writable");
-        for (int y = 0; y < plan.height; ++y)
-            std::memcpy(picture->data[0] + static_cast<std::ptrdiff_t>(y) * picture->linesize[0],
-                        img.constScanLine(y), static_cast<std::size_t>(plan.width) * 3);
-        picture->pts = i;
-        check(avcodec_send_frame(vc, picture.get()), "send picture");
-        drain(out.get(), video, packet.get());
-    }
+    for (auto& run : runs)
+        for (Packet& packet : run.get()) {
+            sendSound(static_cast<std::size_t>(packet->pts + 1) * chunk);
+            write(packet, vc.get(), video);
+        }
     sendSound(plan.sound.size());
-    check(avcodec_send_frame(vc, nullptr), "flush video");
-    drain(out.get(), video, packet.get());
-    check(avcodec_send_frame(ac, nullptr), "flush sound");
-    drain(out.get(), audio, packet.get());
+    check(avcodec_send_frame(ac.get(), nullptr), "flush sound");
+    for (Packet& p : receive(ac.get())) write(p, ac.get(), audio);
     check(av_write_trailer(out.get()), "trailer");
 }
 
