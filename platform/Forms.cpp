@@ -314,7 +314,11 @@ bool TApplication::HasPendingWork() const {
 void TApplication::WaitForWork(std::optional<std::uint64_t> deadline) {
     if (HasPendingWork()) return;
     auto due = NextTimerDue();
-    if (due && (!deadline || *due < *deadline)) deadline = due;
+    if (!deadline) {
+        Host().WaitForInput(due);
+        return;
+    }
+    if (due && *due < *deadline) deadline = due;
     Host().WaitForWork(deadline);
 }
 

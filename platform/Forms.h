@@ -111,6 +111,9 @@ class IHost {
     virtual void Pump() = 0;
     // Blocks until an outside event arrives or the deadline (clock milliseconds) passes.
     virtual void WaitForWork(std::optional<std::uint64_t> deadline) = 0;
+    // The same for a wait with no end of its own (a modal window, the main loop): the
+    // program waits for the user, with nothing to do before the next timer, if one is due.
+    virtual void WaitForInput(std::optional<std::uint64_t> timerDue) { WaitForWork(timerDue); }
     // Shows what was drawn since the last call.
     virtual void Present() = 0;
     // A top-level window was shown, hidden, moved, resized, reshaped or restacked.

@@ -180,6 +180,18 @@ void Harness::WaitForWork(std::optional<std::uint64_t> deadline) {
     throw std::logic_error("the program waits for input that the test never sends");
 }
 
+void Harness::WaitForInput(std::optional<std::uint64_t> timerDue) {
+    // The program waits for the user while its timers run (a modal window over a screen
+    // that blinks): the idle answer comes before the timers' time passes, or it never would.
+    if (!idle_.empty() && timerDue && (timed_.empty() || timed_.front().first > *timerDue)) {
+        auto fn = std::move(idle_.front());
+        idle_.pop_front();
+        fn();
+        return;
+    }
+    WaitForWork(timerDue);
+}
+
 TBitmap Harness::Snapshot(TWinControl& top) {
     Application->ProcessMessages();
     return ComposeWindow(top, top.ClientRect());

@@ -79,6 +79,7 @@ class Harness final : public IHost {
     // IHost
     void Pump() override {}
     void WaitForWork(std::optional<std::uint64_t> deadline) override;
+    void WaitForInput(std::optional<std::uint64_t> timerDue) override;
     void Present() override;
     void WindowChanged(TWinControl&) override { ++windowChanges_; }
     void WindowDestroyed(TWinControl&) override {}
