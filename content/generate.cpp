@@ -12,7 +12,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <future>
 
 namespace mkcd {
@@ -128,17 +127,16 @@ QImage readyCabin(const Maps& maps) {
 
 namespace {
 
-// With KYREL_MKCD_TIMES set, each part reports the processor time it took.
+// With KYREL_MKCD_TIMES set, each part reports how long it took. The movie runs beside the
+// others, so the parts overlap.
 template <typename F> void timed(const char* what, F&& part) {
     static const bool report = std::getenv("KYREL_MKCD_TIMES") != nullptr;
-    const std::clock_t start = std::clock();
-    const auto wall = std::chrono::steady_clock::now();
+    const auto start = std::chrono::steady_clock::now();
     part();
     if (report)
         std::fprintf(
-            stderr, "%-10s %6.2f s cpu %6.2f s wall\n", what,
-            static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC,
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count());
+            stderr, "%-10s %6.2f s\n", what,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 
 } // namespace
