@@ -19,15 +19,13 @@ const QColor kRed(255, 64, 56);
 const QColor kMagenta(255, 96, 196);
 const QColor kViolet(170, 120, 255);
 
-// The five section labels: their region, caption and the colour they light in.
+// The five section labels: each reads its region's name and lights in its own colour.
 struct Label {
     const char* region;
-    const char* caption;
     QColor colour;
 };
 const Label kLabels[] = {
-    {"EMANGA", "EMANGA", kMagenta}, {"WEBS", "WEBS", kCyan},      {"TOCALA", "TÓCALA", kAmber},
-    {"ART", "ART", kGreen},         {"JAPONES", "JAPONÉS", kRed},
+    {"EMANGA", kMagenta}, {"WEBS", kCyan}, {"TOCALA", kAmber}, {"ART", kGreen}, {"JAPONES", kRed},
 };
 
 class Cockpit {
@@ -364,20 +362,21 @@ class Cockpit {
             const QRectF r = box(l.region);
             // The socket where the ball settles beside the selected label.
             const QRectF socket(r.left() - 46, r.top(), 40, 40);
+            // A sunken cup: its rim catches the light at the bottom, its floor is one flat
+            // colour, the one the ball's edge is blended with.
+            const QPointF c = socket.center();
             p_.save();
             p_.setPen(Qt::NoPen);
-            QRadialGradient cup(socket.center() + QPointF(0, 4), 22);
-            cup.setColorAt(0, QColor(kSocketColour));
-            cup.setColorAt(0.8, QColor(kSocketColour));
-            cup.setColorAt(1, QColor(60, 68, 80));
-            p_.setBrush(QColor(70, 80, 94));
-            p_.drawEllipse(socket.center(), 20.5, 20.5);
+            QLinearGradient rim(c - QPointF(0, 21), c + QPointF(0, 21));
+            rim.setColorAt(0, QColor(8, 10, 14));
+            rim.setColorAt(1, QColor(96, 108, 124));
+            p_.setBrush(rim);
+            p_.drawEllipse(c, 20.5, 20.5);
             p_.setBrush(QColor(kSocketColour));
-            p_.drawEllipse(socket.center(), 18.5, 18.5);
-            p_.setPen(QPen(QColor(0, 0, 0, 160), 1.2));
-            p_.setBrush(Qt::NoBrush);
-            p_.drawArc(QRectF(socket.center() - QPointF(18, 18), QSizeF(36, 36)), 20 * 16,
-                       140 * 16);
+            p_.drawEllipse(c, 18.5, 18.5);
+            // A small dark pilot under the cup, the place marked even while it is empty.
+            p_.setBrush(QColor(0, 0, 0, 110));
+            p_.drawEllipse(c, 3, 3);
             p_.restore();
             label(r, l);
         }
@@ -405,7 +404,7 @@ class Cockpit {
         p_.setBrush(Qt::NoBrush);
         p_.drawPath(roundedRect(face.adjusted(0.6, 0.6, -0.6, -0.6), 5.5));
         p_.restore();
-        const QString caption = QString::fromUtf8(l.caption);
+        const QString caption = QString::fromLatin1(l.region);
         QFont f = spaced(font(Face::SansBold, caption.size() > 5 ? 14 : 16), 1.2);
         if (lit()) {
             glowText(p_, face, caption, f, QColor(255, 252, 240), l.colour);

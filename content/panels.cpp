@@ -494,7 +494,7 @@ QImage drawTheme(int section) {
         }
         p.setFont(font(Face::SansBold, 7));
         p.setPen(QColor(255, 200, 90));
-        p.drawText(QRectF(0, 39, 77, 12), Qt::AlignCenter, "TÓCALA");
+        p.drawText(QRectF(0, 39, 77, 12), Qt::AlignCenter, "TOCALA");
         break;
     }
     case 3: { // ART: a painter's palette and brush.
@@ -540,7 +540,7 @@ QImage drawTheme(int section) {
         p.drawPolygon(snow);
         p.setFont(font(Face::SansBold, 7));
         p.setPen(QColor(255, 150, 150));
-        p.drawText(QRectF(0, 39, 77, 12), Qt::AlignCenter, "JAPONÉS");
+        p.drawText(QRectF(0, 39, 77, 12), Qt::AlignCenter, "JAPONES");
         break;
     }
     }
