@@ -573,6 +573,10 @@ TEST(DemoCdGenerator, TwoRunsWriteTheSameBytes) {
     char pattern[] = "/tmp/kyrel-cd-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const fs::path base = pattern;
+    struct Cleanup {
+        fs::path dir;
+        ~Cleanup() { fs::remove_all(dir); }
+    } cleanup{base};
     auto run = [&](const char* name) {
         const std::string cmd = std::string("QT_QPA_PLATFORM=offscreen '") + KYREL_MKCD +
                                 "' --maps '" + kMaps.string() + "' '" + (base / name).string() +
@@ -592,5 +596,4 @@ TEST(DemoCdGenerator, TwoRunsWriteTheSameBytes) {
         ASSERT_TRUE(b.count(path)) << path;
         EXPECT_TRUE(bytes == b[path]) << path << " differs between two runs";
     }
-    fs::remove_all(base);
 }
