@@ -307,13 +307,42 @@ void TCanvas::TextRect(const TRect& r, int x, int y, const AnsiString& text) {
 
 void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
     const TRect dest{x, y, x + bitmap.Width(), y + bitmap.Height()};
-    // A picture with see-through pixels (an animated GIF's frame) leaves what lies beneath
-    // them; every other picture is copied as it is.
-    if (bitmap.Image().hasAlphaChannel()) {
-        WithPainter(dest, [&](QPainter& p) { p.drawImage(x, y, bitmap.Image()); });
+    if (!bitmap.Image().hasAlphaChannel()) {
+        CopyRect(dest, bitmap, TRect{0, 0, bitmap.Width(), bitmap.Height()});
         return;
     }
-    CopyRect(dest, bitmap, TRect{0, 0, bitmap.Width(), bitmap.Height()});
+    // A picture with see-through pixels (an animated GIF's frame, redrawn many times a
+    // second) is laid over what lies beneath row by row, without a painter to set up.
+    TCanvasTarget t = Target();
+    if (bitmap.Empty() || !t.image || t.image->isNull()) return;
+    const QImage from = bitmap.Image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const TRect on{dest.Left + t.origin.X, dest.Top + t.origin.Y, dest.Right + t.origin.X,
+                   dest.Bottom + t.origin.Y};
+    const TRect area =
+        IntersectRect(on, IntersectRect(t.clip, TRect{0, 0, t.image->width(), t.image->height()}));
+    if (area.IsEmpty()) return;
+    for (int row = area.Top; row < area.Bottom; ++row) {
+        const auto* in =
+            reinterpret_cast<const QRgb*>(from.constScanLine(row - on.Top)) + (area.Left - on.Left);
+        auto* out = reinterpret_cast<QRgb*>(t.image->scanLine(row)) + area.Left;
+        for (int i = 0; i < area.Width(); ++i) {
+            const QRgb s = in[i];
+            const unsigned a = qAlpha(s);
+            if (a == 255) {
+                out[i] = s;
+            } else if (a != 0) {
+                // Source over destination, both premultiplied.
+                const QRgb d = out[i];
+                auto over = [&](unsigned sc, unsigned dc) {
+                    return sc + (dc * (255 - a) + 127) / 255;
+                };
+                out[i] = qRgba(int(over(qRed(s), qRed(d))), int(over(qGreen(s), qGreen(d))),
+                               int(over(qBlue(s), qBlue(d))), int(over(a, qAlpha(d))));
+            }
+        }
+    }
+    Changed(TRect{area.Left - t.origin.X, area.Top - t.origin.Y, area.Right - t.origin.X,
+                  area.Bottom - t.origin.Y});
 }
 
 void TCanvas::StretchDraw(const TRect& dest, const TBitmap& bitmap) {

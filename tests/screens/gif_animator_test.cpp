@@ -7,6 +7,8 @@
 #include "testing/Fixtures.h"
 #include "testing/Harness.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -208,4 +210,21 @@ TEST(GifAnimator, InterlacedFramesKeepTheirRowsInPlace) {
     s.Load({f});
     const TColor rows[] = {clBlue, clRed, clLime};
     for (int y = 0; y < 10; ++y) EXPECT_EQ(s.Shows(7, y), rows[y % 3]) << y;
+}
+
+TEST(Canvas, DrawLaysAPictureWithAlphaOverWhatIsBeneath) {
+    EnsureGuiForTests();
+    TBitmap beneath(4, 1);
+    beneath.Canvas().Brush.Color = RGB(200, 100, 0);
+    beneath.Canvas().FillRect(Rect(0, 0, 4, 1));
+    TBitmap over;
+    over.Image() = QImage(3, 1, QImage::Format_ARGB32);
+    over.Image().setPixel(0, 0, qRgba(0, 0, 255, 255));
+    over.Image().setPixel(1, 0, qRgba(0, 0, 255, 0));
+    over.Image().setPixel(2, 0, qRgba(0, 0, 255, 128));
+    beneath.Canvas().Draw(1, 0, over);
+    EXPECT_EQ(beneath.Pixel(0, 0), RGB(200, 100, 0));
+    EXPECT_EQ(beneath.Pixel(1, 0), RGB(0, 0, 255));
+    EXPECT_EQ(beneath.Pixel(2, 0), RGB(200, 100, 0));
+    EXPECT_EQ(beneath.Pixel(3, 0), RGB(100, 50, 128));
 }
