@@ -1,0 +1,90 @@
+// The cabin on the demo CD in the headless harness. PressUpToComposedFrame: from the press on
+// UP to the composed pixels of the window's changed area, as the presenter composes them for
+// the screen, with the ball at its new place. ReadyCabinSecond: one second of the ready
+// cabin's life (the ball's ten frames, the lights' and the clock's ticks), the program's own
+// share of the processor time the cabin costs while it sits ready.
+#include "Compose.h"
+#include "Program.h"
+#include "Random.h"
+#include "WinPath.h"
+#include "kyfondo.h"
+#include "kylib.h"
+#include "kymain.h"
+#include "testing/Harness.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+
+struct ReadyCabin {
+    Harness h;
+    ReadyCabin() {
+        BackForm = nullptr;
+        SetRandSeed(0);
+        DriveMap().Map('D', KYREL_CD);
+        SetCommandLine("D:\\KYREL.EXE", {"D", "NC"});
+        InitUnits();
+        CreateForms();
+        Application->MainForm()->Show();
+        h.Dispatch();
+        const TPoint onoff = Point("ONOFF");
+        h.Click(onoff.X, onoff.Y);
+        for (int i = 0; i < 10 && MainFrm->PowerState != 7; ++i) h.Advance(600);
+        FondoFrm->TakeDamage();
+    }
+    TPoint Point(const char* region) const {
+        const TRect r = MainFrm->Hot->GetRegionBounds(region);
+        return MainFrm->ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    }
+};
+
+void BM_PressUpToComposedFrame(benchmark::State& state) {
+    ReadyCabin cabin;
+    if (MainFrm->PowerState != 7) {
+        state.SkipWithError("the cabin did not get ready");
+        return;
+    }
+    const TPoint up = cabin.Point("UP");
+    cabin.h.MoveTo(up.X, up.Y);
+    FondoFrm->TakeDamage();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        cabin.h.Press(up.X, up.Y);
+        const TRect damage = FondoFrm->TakeDamage();
+        TBitmap frame = ComposeWindow(*FondoFrm, damage);
+        const auto end = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(frame);
+        if (IntersectRect(damage, MainFrm->Bola->BoundsRect()) != MainFrm->Bola->BoundsRect()) {
+            state.SkipWithError("the composed area misses the ball's new place");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        cabin.h.Release(up.X, up.Y);
+        FondoFrm->TakeDamage();
+    }
+}
+BENCHMARK(BM_PressUpToComposedFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_ReadyCabinSecond(benchmark::State& state) {
+    ReadyCabin cabin;
+    for (auto _ : state) {
+        // The loop as the program runs it, composing what changed after each dispatch as
+        // the presenter does for the screen.
+        const std::uint64_t end = cabin.h.Now() + 1000;
+        while (cabin.h.Now() < end) {
+            Application->WaitForWork(end);
+            Application->ProcessMessages();
+            const TRect damage = FondoFrm->TakeDamage();
+            if (damage.IsEmpty()) continue;
+            TBitmap frame = ComposeWindow(*FondoFrm, damage);
+            benchmark::DoNotOptimize(frame);
+        }
+    }
+}
+BENCHMARK(BM_ReadyCabinSecond)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

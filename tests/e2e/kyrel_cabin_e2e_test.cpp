@@ -1,0 +1,116 @@
+// The cabin in the real kyrel on the demo CD, offscreen on a 1024 x 768 screen: switched on,
+// it gets ready with its labels lit and the ball beside the first; switched off, it asks on
+// the exit screen; NO keeps it dark; on and off again, SI ends the program with exit code 0.
+#include <QImage>
+#include <QImageReader>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Screen points: the window is centred at (192, 144); the exit screen at (360, 232).
+constexpr int kOnOffX = 192 + 103, kOnOffY = 144 + 175;
+constexpr int kSiX = 360 + 222, kSiY = 232 + 208;
+constexpr int kNoX = 360 + 272, kNoY = 232 + 210;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output;
+};
+
+Outcome Kyrel(const fs::path& dir, const std::string& steps) {
+    std::ofstream(dir / "screen.json")
+        << R"({"screens":[{"name":"kyrel","x":0,"y":0,"width":1024,"height":768,)"
+        << R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})";
+    std::ofstream(dir / "script.txt") << steps;
+    const fs::path out = dir / "out.txt";
+    const std::string command = "timeout 120 env -u DISPLAY QT_QPA_PLATFORM=offscreen:configfile=" +
+                                (dir / "screen.json").string() +
+                                " KYREL_AO=null KYREL_SCRIPT=" + (dir / "script.txt").string() +
+                                " " KYREL_BINARY " >" + out.string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    Outcome r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(out);
+    r.output.assign(std::istreambuf_iterator<char>(in), {});
+    return r;
+}
+
+QImage Cd(const char* file) {
+    return QImage(QString(KYREL_CD) + "/BMP/" + file);
+}
+
+unsigned Rgb(const QImage& image, int x, int y) {
+    return image.pixel(x, y) & 0xFFFFFFu;
+}
+
+} // namespace
+
+TEST(KyrelCabin, SwitchesOnAsksOnSwitchingOffAndEndsOnSi) {
+    const fs::path dir = fs::temp_directory_path() / "kyrel-cabin-e2e";
+    fs::create_directories(dir);
+    const auto shot = [&](const char* name) { return (dir / name).string(); };
+    const auto click = [](int x, int y) {
+        return "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    };
+    const std::string steps =
+        "wait 500\n" + click(kOnOffX, kOnOffY) + "wait 5000\nshot " + shot("ready.png") + "\n" +
+        click(kOnOffX, kOnOffY) + "wait 700\nshot " + shot("salir.png") + " SalirFrm\n" +
+        click(kNoX, kNoY) + "wait 700\nshot " + shot("off.png") + "\n" + click(kOnOffX, kOnOffY) +
+        "wait 5000\n" + click(kOnOffX, kOnOffY) + "wait 700\n" + click(kSiX, kSiY) +
+        // Only a program that SI did not end gets this far.
+        "wait 20000\nstats\nquit\n";
+    const Outcome r = Kyrel(dir, steps);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("cpu_ms"), std::string::npos) << "SI did not end the program";
+
+    const QImage lit = Cd("CABINAH.BMP"), dark = Cd("NEGRO.BMP"), cabin = Cd("CABINAL.BMP");
+    ASSERT_FALSE(lit.isNull());
+    const QImage ready(QString::fromStdString(shot("ready.png")));
+    ASSERT_EQ(ready.size(), QSize(640, 480));
+    // The five labels and the monitor's frame are lit: wherever the lit picture differs from
+    // the unlit one in their boxes, the window shows the lit picture.
+    const QRect themes(531, 164, 77, 51);
+    for (QRect box :
+         {QRect(QPoint(359, 83), QPoint(476, 129)), QRect(QPoint(371, 134), QPoint(476, 172)),
+          QRect(QPoint(361, 174), QPoint(478, 226)), QRect(QPoint(392, 231), QPoint(477, 274)),
+          QRect(QPoint(361, 276), QPoint(477, 323)), QRect(QPoint(500, 129), QPoint(627, 252))}) {
+        int differing = 0, shownLit = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                if (themes.contains(x, y) || Rgb(lit, x, y) == Rgb(cabin, x, y)) continue;
+                ++differing;
+                shownLit += Rgb(ready, x, y) == Rgb(lit, x, y);
+            }
+        EXPECT_GT(differing, 100) << box.x() << "," << box.y();
+        EXPECT_EQ(shownLit, differing) << box.x() << "," << box.y();
+    }
+    // The ball beside EMANGA, at (313, 83), in one of its frames.
+    QImageReader ball(QString(KYREL_CD) + "/BMP/BOLA.GIF");
+    std::vector<unsigned> centres;
+    for (QImage frame = ball.read(); !frame.isNull(); frame = ball.read())
+        centres.push_back(Rgb(frame.convertToFormat(QImage::Format_RGB32), 20, 20));
+    ASSERT_EQ(centres.size(), 4u);
+    const unsigned centre = Rgb(ready, 333, 103);
+    EXPECT_NE(std::find(centres.begin(), centres.end(), centre), centres.end());
+    EXPECT_NE(centre, Rgb(cabin, 333, 103));
+
+    const QImage salir(QString::fromStdString(shot("salir.png")));
+    const QImage salirPicture = Cd("SALIRL.BMP");
+    ASSERT_EQ(salir.size(), salirPicture.size());
+    EXPECT_EQ(Rgb(salir, 40, 40), Rgb(salirPicture, 40, 40));
+
+    const QImage off(QString::fromStdString(shot("off.png")));
+    for (QPoint p : {QPoint(418, 106), QPoint(333, 103), QPoint(20, 200)})
+        EXPECT_EQ(Rgb(off, p.x(), p.y()), Rgb(dark, p.x(), p.y())) << p.x() << "," << p.y();
+}
