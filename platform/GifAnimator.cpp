@@ -50,6 +50,10 @@ std::vector<std::uint32_t> ColorsOf(const ColorMapObject* map) {
 constexpr int kShortestDelayCs = 2;
 constexpr int kDefaultDelayMs = 100;
 
+// The most memory a picture's composed frame may take, the limit the window system's own
+// image readers keep to: a small file may declare a picture of four thousand million pixels.
+constexpr std::uint64_t kLargestPictureBytes = 256u << 20;
+
 } // namespace
 
 // ---------------------------------------------------------------- TGIFFrame
@@ -73,6 +77,8 @@ void TGIFImage::LoadFromBytes(const std::vector<std::uint8_t>& bytes) {
     if (!gif || DGifSlurp(gif.get()) != GIF_OK || gif->ImageCount < 1 || gif->SWidth < 1 ||
         gif->SHeight < 1)
         throw EInvalidGraphic("GIF image is not valid");
+    if (std::uint64_t(gif->SWidth) * std::uint64_t(gif->SHeight) * 4 > kLargestPictureBytes)
+        throw EInvalidGraphic("GIF image is too large");
 
     const std::vector<std::uint32_t> global = ColorsOf(gif->SColorMap);
     std::vector<std::unique_ptr<TGIFFrame>> frames;

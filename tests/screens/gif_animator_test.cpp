@@ -76,7 +76,9 @@ TEST(GifAnimator, RefusesWhatIsNoGifAndKeepsItsPicture) {
     std::vector<std::uint8_t> good = MakeGif(20, 10, kPalette, {Frame(Rect(0, 0, 20, 10), 2)});
     std::vector<std::uint8_t> cut(good.begin(), good.begin() + std::ptrdiff_t(good.size() / 2));
     std::vector<std::uint8_t> bmp = MakeBmp(4, 4, clRed);
-    for (const auto* bytes : {&cut, &bmp})
+    // A few bytes that declare a picture of 3.6 thousand million pixels.
+    std::vector<std::uint8_t> huge = MakeGif(60000, 60000, kPalette, {Frame(Rect(0, 0, 1, 1), 2)});
+    for (const auto* bytes : {&cut, &bmp, &huge})
         EXPECT_THROW(s.gif.Image().LoadFromBytes(*bytes), EInvalidGraphic);
     TempFolder folder;
     DriveMap().Map('Q', folder.Path());
