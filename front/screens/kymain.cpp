@@ -26,7 +26,7 @@ constexpr int kBallGap = 6;
 constexpr std::uint8_t kClickable = rsActive | rsOwnCursor;
 
 // The animated pictures travel with the program, beside its screens' bitmaps. Without
-// them the screen works as before, only without the ball or the monitor's picture.
+// them the screen works all the same, only without the ball or the monitor's picture.
 void LoadPicture(TRxGIFAnimator& animator, const char* file) {
     try {
         animator.Image().LoadFromFile(ExtractFilePath(ParamStr(0)) + "BMP\\" + file);

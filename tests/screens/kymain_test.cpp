@@ -400,6 +400,20 @@ TEST(Cabin, SiEndsTheProgram) {
     EXPECT_EQ(TimesOf(h, "D:\\SND\\MATANE.WAV").size(), 1u);
 }
 
+TEST(Cabin, WithoutItsAnimatedPicturesItStillGetsReady) {
+    TempFolder cd;
+    for (const char* file : {"MARCO.BMP", "NEGRO.BMP", "CABINAL.BMP", "CABINAH.BMP"})
+        cd.Write(std::string("BMP/") + file, MakeBmp(640, 480, file[0] == 'N' ? kOff : kCabin));
+    Harness h;
+    Cabin c(h, cd.Path());
+    c.PowerOn();
+    EXPECT_TRUE(MainFrm->Bola->Image().Empty());
+    EXPECT_EQ(MainFrm->Bola->BoundsRect(), Bounds(313, 83, 40, 40));
+    EXPECT_EQ(h.PixelAt(*FondoFrm, 333, 103), kCabin);
+    c.Click("DOWN");
+    EXPECT_EQ(MainFrm->Selection, 2);
+}
+
 TEST(Program, CreatesTheFormsInOrderAndShowsTheCabinInTheBackground) {
     Harness h;
     Cabin c(h);
