@@ -318,21 +318,21 @@ std::string ParseCommandLine(int argc, char** argv, const std::string& bundledCd
             cd = folderOf("--cd", dir, error);
             if (!cd) return error;
         } else if (a == "--drive" || a.rfind("--drive=", 0) == 0) {
-            std::string spec;
+            std::string mapping;
             if (a == "--drive") {
                 if (i + 1 >= argc) return "--drive needs a letter and a folder (--drive E=DIR)";
-                spec = argv[++i];
+                mapping = argv[++i];
             } else {
-                spec = a.substr(8);
+                mapping = a.substr(8);
             }
-            auto letter = spec.size() >= 2 && spec[1] == '=' ? DriveLetter(spec[0]) : std::nullopt;
+            auto letter = mapping.size() >= 2 && mapping[1] == '=' ? DriveLetter(mapping[0]) : std::nullopt;
             if (!letter)
-                return "--drive " + spec + ": give a drive letter A to Z and a folder, as E=DIR";
+                return "--drive " + mapping + ": give a drive letter A to Z and a folder, as E=DIR";
             if (*letter == 'D')
-                return "--drive " + spec + ": D: is the CD's drive; give the CD with --cd";
-            std::string dir = spec.substr(2);
-            if (dir.empty()) return "--drive " + spec + ": the folder is missing";
-            auto folder = folderOf("--drive " + spec, dir, error);
+                return "--drive " + mapping + ": D: is the CD's drive; give the CD with --cd";
+            std::string dir = mapping.substr(2);
+            if (dir.empty()) return "--drive " + mapping + ": the folder is missing";
+            auto folder = folderOf("--drive " + mapping, dir, error);
             if (!folder) return error;
             drives.emplace_back(*letter, *folder);
         } else {
