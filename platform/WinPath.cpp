@@ -325,7 +325,8 @@ std::string ParseCommandLine(int argc, char** argv, const std::string& bundledCd
             } else {
                 mapping = a.substr(8);
             }
-            auto letter = mapping.size() >= 2 && mapping[1] == '=' ? DriveLetter(mapping[0]) : std::nullopt;
+            auto letter =
+                mapping.size() >= 2 && mapping[1] == '=' ? DriveLetter(mapping[0]) : std::nullopt;
             if (!letter)
                 return "--drive " + mapping + ": give a drive letter A to Z and a folder, as E=DIR";
             if (*letter == 'D')
