@@ -182,7 +182,6 @@ class TWinControl : public TControl {
         damage_ = TRect{};
         return d;
     }
-    const TRect& PendingDamage() const { return damage_; }
 
     // Called before the window is shown or hidden (forms fire OnShow and OnHide).
     virtual void DoShow() {}

@@ -32,8 +32,6 @@ class QtHost final : public IHost {
     QWidget* WidgetOf(const TWinControl& topLevel) const;
     // Saves the composed picture of a top-level window as PNG; false when it fails.
     bool SaveSnapshot(TWinControl& topLevel, const std::string& path);
-    // Number of frames presented so far (paints of any window).
-    int FramesPresented() const { return frames_; }
     // Milliseconds since boot (the kernel's boot clock) when the first frame was painted.
     double FirstFrameBootMs() const { return firstFrameBootMs_; }
 

@@ -73,15 +73,13 @@ class Harness final : public IHost {
     TColor PixelAt(TWinControl& top, int x, int y);
     // The cursor the host was last asked to show.
     TCursor ShownCursor() const { return cursor_; }
-    // Changes of top-level windows seen, for tests of the presentation.
-    int WindowChanges() const { return windowChanges_; }
 
     // IHost
     void Pump() override {}
     void WaitForWork(std::optional<std::uint64_t> deadline) override;
     void WaitForInput(std::optional<std::uint64_t> timerDue) override;
     void Present() override;
-    void WindowChanged(TWinControl&) override { ++windowChanges_; }
+    void WindowChanged(TWinControl&) override {}
     void WindowDestroyed(TWinControl&) override {}
     int ScreenWidth() override { return screenW_; }
     int ScreenHeight() override { return screenH_; }
@@ -100,7 +98,6 @@ class Harness final : public IHost {
     TPoint pointer_{-1, -1};
     TShiftState buttons_ = 0;
     TCursor cursor_ = crDefault;
-    int windowChanges_ = 0;
     std::deque<std::function<void()>> idle_;
     std::vector<std::pair<std::uint64_t, std::function<void()>>> timed_;
 };

@@ -61,7 +61,7 @@ TBitmap Read(const std::vector<std::uint8_t>& bytes) {
 
 TEST(Bmp, ReadsEveryDepth) {
     Harness h;
-    const std::uint32_t red = 0xFF0000, green = 0x00FF00, blue = 0x0000FF, white = 0xFFFFFF;
+    const std::uint32_t red = 0xFF0000, green = 0x00FF00, blue = 0x0000FF;
     struct Case {
         const char* name;
         std::vector<std::uint8_t> file;
@@ -77,7 +77,6 @@ TEST(Bmp, ReadsEveryDepth) {
         {"RLE 8",
          Bmp(3, 2, 8, {red, blue, green}, {{1, 0, 2, 1, 0, 0}, {1, 1, 1, 2, 1, 0, 0, 1}}, 1)},
     };
-    (void)white;
     // Every case draws the same bottom row (red, blue, green) where it can; check both rows
     // of the 8-bit case and the bottom row of each.
     for (auto& c : cases) {
