@@ -1,20 +1,16 @@
 // The cabin in the real kyrel on the demo CD, offscreen on a 1024 x 768 screen: switched on,
 // it gets ready with its labels lit and the ball beside the first; switched off, it asks on
 // the exit screen; NO keeps it dark; on and off again, SI ends the program with exit code 0.
+#include "RunKyrel.h"
+
 #include <QImage>
 #include <QImageReader>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -22,29 +18,6 @@ namespace {
 constexpr int kOnOffX = 192 + 103, kOnOffY = 144 + 175;
 constexpr int kSiX = 360 + 222, kSiY = 232 + 208;
 constexpr int kNoX = 360 + 272, kNoY = 232 + 210;
-
-struct Outcome {
-    int exitCode = -1;
-    std::string output;
-};
-
-Outcome Kyrel(const fs::path& dir, const std::string& steps) {
-    std::ofstream(dir / "screen.json")
-        << R"({"screens":[{"name":"kyrel","x":0,"y":0,"width":1024,"height":768,)"
-        << R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})";
-    std::ofstream(dir / "script.txt") << steps;
-    const fs::path out = dir / "out.txt";
-    const std::string command = "timeout 120 env -u DISPLAY QT_QPA_PLATFORM=offscreen:configfile=" +
-                                (dir / "screen.json").string() +
-                                " KYREL_AO=null KYREL_SCRIPT=" + (dir / "script.txt").string() +
-                                " " KYREL_BINARY " >" + out.string() + " 2>&1";
-    const int status = std::system(command.c_str());
-    Outcome r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(out);
-    r.output.assign(std::istreambuf_iterator<char>(in), {});
-    return r;
-}
 
 QImage Cd(const char* file) {
     return QImage(QString(KYREL_CD) + "/BMP/" + file);
@@ -57,9 +30,8 @@ unsigned Rgb(const QImage& image, int x, int y) {
 } // namespace
 
 TEST(KyrelCabin, SwitchesOnAsksOnSwitchingOffAndEndsOnSi) {
-    const fs::path dir = fs::temp_directory_path() / "kyrel-cabin-e2e";
-    fs::create_directories(dir);
-    const auto shot = [&](const char* name) { return (dir / name).string(); };
+    const e2e::Run run;
+    const auto shot = [&](const char* name) { return run.File(name); };
     const auto click = [](int x, int y) {
         return "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
     };
@@ -70,7 +42,7 @@ TEST(KyrelCabin, SwitchesOnAsksOnSwitchingOffAndEndsOnSi) {
         "wait 5000\n" + click(kOnOffX, kOnOffY) + "wait 700\n" + click(kSiX, kSiY) +
         // Only a program that SI did not end gets this far.
         "wait 20000\nstats\nquit\n";
-    const Outcome r = Kyrel(dir, steps);
+    const e2e::Outcome r = run.Script(steps, 1024, 768);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output.find("cpu_ms"), std::string::npos) << "SI did not end the program";
 

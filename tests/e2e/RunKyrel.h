@@ -1,0 +1,70 @@
+// Starts the real kyrel, as a user would, in a folder of its own: tests that run side by side
+// (ctest -j) or two checkouts on one machine never share a script, an output or a picture.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace e2e {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output;
+};
+
+class Run {
+public:
+    Run() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "kyrel-e2e-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no private folder in /tmp";
+        dir_ = pattern;
+    }
+    ~Run() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    std::string File(const char* name) const { return (dir_ / name).string(); }
+
+    // Runs kyrel with ARGS under `env ENV` (NAME=VALUE, or -u NAME to remove one); stdout and
+    // stderr together are the outcome's output.
+    Outcome Start(const std::string& args, const std::string& env) const {
+        const std::string out = File("out.txt");
+        const std::string command = "timeout 120 env " + env + " " KYREL_BINARY " " + args +
+                                    " >" + out + " 2>&1";
+        const int status = std::system(command.c_str());
+        Outcome r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream in(out);
+        r.output.assign(std::istreambuf_iterator<char>(in), {});
+        return r;
+    }
+
+    // Runs kyrel offscreen, without sound, on a SCREEN (width x height, 96 dpi), driven by the
+    // script STEPS.
+    Outcome Script(const std::string& steps, int width = 800, int height = 600,
+                   const std::string& args = "") const {
+        std::ofstream(File("screen.json"))
+            << R"({"screens":[{"name":"kyrel","x":0,"y":0,"width":)" << width
+            << R"(,"height":)" << height
+            << R"(,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})";
+        std::ofstream(File("script.txt")) << steps;
+        return Start(args, "-u DISPLAY QT_QPA_PLATFORM=offscreen:configfile=" +
+                               File("screen.json") + " KYREL_AO=null KYREL_SCRIPT=" +
+                               File("script.txt"));
+    }
+
+private:
+    std::filesystem::path dir_;
+};
+
+} // namespace e2e
