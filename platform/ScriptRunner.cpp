@@ -1,8 +1,11 @@
 #include "ScriptRunner.h"
 
+#include "Compose.h"
 #include "Forms.h"
 #include "Presenter.h"
 
+#include <QDateTime>
+#include <QImage>
 #include <QTimer>
 
 #include <cstdio>
@@ -26,6 +29,17 @@ unsigned KeyCode(const std::string& name) {
     if (name == "Space") return VK_SPACE;
     return 0;
 }
+
+// The named top-level form, or the main form when no name is given.
+TWinControl* TopLevel(const std::string& formName) {
+    if (formName.empty()) return Application->MainForm();
+    for (TWinControl* w : Application->TopLevels())
+        if (w->Name == formName) return w;
+    return nullptr;
+}
+
+constexpr int kUntilPollMs = 10;
+constexpr long long kUntilLimitMs = 60000;
 
 } // namespace
 
@@ -65,6 +79,37 @@ void ScriptRunner::StartFromEnvironment() {
     for (std::string line; std::getline(in, line);)
         if (!line.empty() && line[0] != '#') steps_.push_back(line);
     QTimer::singleShot(0, [this] { Step(); });
+}
+
+void ScriptRunner::Until(const std::string& formName, int x, int y, unsigned rgb,
+                         long long deadlineMs) {
+    TWinControl* form = TopLevel(formName);
+    if (form && form->Visible() && x >= 0 && y >= 0 && x < form->Width() && y < form->Height()) {
+        QImage pixel(1, 1, QImage::Format_RGB32);
+        ComposeInto(*form, TRect(x, y, x + 1, y + 1), pixel);
+        if ((pixel.pixel(0, 0) & 0xFFFFFFu) == rgb) return Step();
+    }
+    if (QDateTime::currentMSecsSinceEpoch() >= deadlineMs) {
+        std::fprintf(stderr, "kyrel: %s never showed %06X at (%d, %d)\n",
+                     formName.empty() ? "the main form" : formName.c_str(), rgb, x, y);
+        failed_ = true;
+        return Step();
+    }
+    QTimer::singleShot(kUntilPollMs, [this, formName, x, y, rgb, deadlineMs] {
+        Until(formName, x, y, rgb, deadlineMs);
+    });
+}
+
+void ScriptRunner::UntilHidden(const std::string& formName, long long deadlineMs) {
+    TWinControl* form = TopLevel(formName);
+    if (!form || !form->Visible()) return Step();
+    if (QDateTime::currentMSecsSinceEpoch() >= deadlineMs) {
+        std::fprintf(stderr, "kyrel: %s was never hidden\n", formName.c_str());
+        failed_ = true;
+        return Step();
+    }
+    QTimer::singleShot(kUntilPollMs,
+                       [this, formName, deadlineMs] { UntilHidden(formName, deadlineMs); });
 }
 
 void ScriptRunner::Step() {
@@ -110,12 +155,22 @@ void ScriptRunner::Step() {
             }
             e.key = KeyCode(name);
             Application->PostInput(e);
+        } else if (verb == "until") {
+            int x = -1, y = -1;
+            std::string colour, formName;
+            words >> x >> y >> colour >> formName;
+            const unsigned rgb = unsigned(std::strtoul(colour.c_str(), nullptr, 16));
+            Until(formName, x, y, rgb, QDateTime::currentMSecsSinceEpoch() + kUntilLimitMs);
+            return;
+        } else if (verb == "hidden") {
+            std::string formName;
+            words >> formName;
+            UntilHidden(formName, QDateTime::currentMSecsSinceEpoch() + kUntilLimitMs);
+            return;
         } else if (verb == "shot") {
             std::string file, formName;
             words >> file >> formName;
-            TWinControl* target = Application->MainForm();
-            for (TWinControl* w : Application->TopLevels())
-                if (!formName.empty() && w->Name == formName) target = w;
+            TWinControl* target = TopLevel(formName);
             // What is pending is drawn first, as the screen would show it.
             QTimer::singleShot(0, [this, target, file] {
                 Application->ProcessMessages();

@@ -19,7 +19,7 @@ struct Outcome {
 };
 
 class Run {
-public:
+  public:
     Run() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "kyrel-e2e-XXXXXX").string();
@@ -39,8 +39,8 @@ public:
     // stderr together are the outcome's output.
     Outcome Start(const std::string& args, const std::string& env) const {
         const std::string out = File("out.txt");
-        const std::string command = "timeout 120 env " + env + " " KYREL_BINARY " " + args +
-                                    " >" + out + " 2>&1";
+        const std::string command =
+            "timeout 300 env " + env + " " KYREL_BINARY " " + args + " >" + out + " 2>&1";
         const int status = std::system(command.c_str());
         Outcome r;
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -54,16 +54,15 @@ public:
     Outcome Script(const std::string& steps, int width = 800, int height = 600,
                    const std::string& args = "") const {
         std::ofstream(File("screen.json"))
-            << R"({"screens":[{"name":"kyrel","x":0,"y":0,"width":)" << width
-            << R"(,"height":)" << height
-            << R"(,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})";
+            << R"({"screens":[{"name":"kyrel","x":0,"y":0,"width":)" << width << R"(,"height":)"
+            << height << R"(,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})";
         std::ofstream(File("script.txt")) << steps;
-        return Start(args, "-u DISPLAY QT_QPA_PLATFORM=offscreen:configfile=" +
-                               File("screen.json") + " KYREL_AO=null KYREL_SCRIPT=" +
-                               File("script.txt"));
+        return Start(args,
+                     "-u DISPLAY QT_QPA_PLATFORM=offscreen:configfile=" + File("screen.json") +
+                         " KYREL_AO=null KYREL_SCRIPT=" + File("script.txt"));
     }
 
-private:
+  private:
     std::filesystem::path dir_;
 };
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -35,19 +36,39 @@ TEST(KyrelCabin, SwitchesOnAsksOnSwitchingOffAndEndsOnSi) {
     const auto click = [](int x, int y) {
         return "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
     };
-    const std::string steps =
-        "wait 500\n" + click(kOnOffX, kOnOffY) + "wait 5000\nshot " + shot("ready.png") + "\n" +
-        click(kOnOffX, kOnOffY) + "wait 700\nshot " + shot("salir.png") + " SalirFrm\n" +
-        click(kNoX, kNoY) + "wait 700\nshot " + shot("off.png") + "\n" + click(kOnOffX, kOnOffY) +
-        "wait 5000\n" + click(kOnOffX, kOnOffY) + "wait 700\n" + click(kSiX, kSiY) +
-        // Only a program that SI did not end gets this far.
-        "wait 20000\nstats\nquit\n";
+    const QImage lit = Cd("CABINAH.BMP"), dark = Cd("NEGRO.BMP"), cabin = Cd("CABINAL.BMP");
+    const QImage salirPicture = Cd("SALIRL.BMP");
+    ASSERT_FALSE(lit.isNull());
+    ASSERT_FALSE(salirPicture.isNull());
+    // The script waits for what the cabin shows, not for a time, so a busy machine only makes
+    // it slower: the monitor's frame lit (ready), the dark cabin (off), the exit screen.
+    QPoint frame(-1, -1);
+    for (int y = 129; y <= 252 && frame.x() < 0; ++y)
+        for (int x = 500; x <= 530 && frame.x() < 0; ++x)
+            if (Rgb(lit, x, y) != Rgb(cabin, x, y) && Rgb(lit, x, y) != Rgb(dark, x, y))
+                frame = QPoint(x, y);
+    ASSERT_GE(frame.x(), 0);
+    const auto until = [&](const QImage& picture, QPoint p, const char* form = "") {
+        char colour[8];
+        std::snprintf(colour, sizeof colour, "%06X", Rgb(picture, p.x(), p.y()));
+        return "until " + std::to_string(p.x()) + " " + std::to_string(p.y()) + " " + colour + " " +
+               form + "\n";
+    };
+    const std::string untilReady = until(lit, frame), untilOff = until(dark, frame),
+                      untilAsking = until(salirPicture, QPoint(40, 40), "SalirFrm");
+    const std::string onOff = click(kOnOffX, kOnOffY);
+    const std::string steps = untilOff + // dark at start
+                              onOff + untilReady + "shot " + shot("ready.png") + "\n" + // on
+                              onOff + untilAsking + "shot " + shot("salir.png") + " SalirFrm\n" +
+                              click(kNoX, kNoY) + "hidden SalirFrm\n" + untilOff + "shot " +
+                              shot("off.png") + "\n" + onOff + untilReady + // on again
+                              onOff + untilAsking + click(kSiX, kSiY) +     // off, SI
+                              // Only a program that SI did not end gets this far.
+                              "wait 60000\nstats\nquit\n";
     const e2e::Outcome r = run.Script(steps, 1024, 768);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output.find("cpu_ms"), std::string::npos) << "SI did not end the program";
 
-    const QImage lit = Cd("CABINAH.BMP"), dark = Cd("NEGRO.BMP"), cabin = Cd("CABINAL.BMP");
-    ASSERT_FALSE(lit.isNull());
     const QImage ready(QString::fromStdString(shot("ready.png")));
     ASSERT_EQ(ready.size(), QSize(640, 480));
     // The five labels and the monitor's frame are lit: wherever the lit picture differs from
@@ -78,7 +99,6 @@ TEST(KyrelCabin, SwitchesOnAsksOnSwitchingOffAndEndsOnSi) {
     EXPECT_NE(centre, Rgb(cabin, 333, 103));
 
     const QImage salir(QString::fromStdString(shot("salir.png")));
-    const QImage salirPicture = Cd("SALIRL.BMP");
     ASSERT_EQ(salir.size(), salirPicture.size());
     EXPECT_EQ(Rgb(salir, 40, 40), Rgb(salirPicture, 40, 40));
 

@@ -49,10 +49,9 @@ TEST(Kyrel, TheFirstFrameShowsTheFrameInsideItsOutlineAndNothingOutside) {
 
 TEST(Kyrel, F12OpensTheAboutDialogAndAceptarClosesIt) {
     e2e::Run s;
-    // The window sits centred on the offscreen screen; Aceptar is at (127,220) of the dialog.
+    // Return presses Aceptar, the default button; a dialog left open fails the script.
     e2e::Outcome r = s.Script("wait 300\nkey F12\nwait 300\nshot " + s.File("about.png") +
-                              " AboutDlg\nkey Return\nwait 200\nshot " + s.File("after.png") +
-                              "\nquit\n");
+                              " AboutDlg\nkey Return\nhidden AboutDlg\nquit\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     QImage about(QString::fromStdString(s.File("about.png")));
     EXPECT_EQ(about.size(), QSize(329, 253));
