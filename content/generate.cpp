@@ -141,6 +141,18 @@ template <typename F> void timed(const char* what, F&& part) {
 
 } // namespace
 
+void writeIcons(const std::filesystem::path& dir, const std::vector<int>& sizes) {
+    std::filesystem::create_directories(dir);
+    const QImage icon = drawIcon();
+    for (int size : sizes) {
+        const QImage scaled =
+            icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const auto file = dir / ("kyrel-" + std::to_string(size) + ".png");
+        if (!scaled.save(QString::fromStdString(file.string()), "PNG"))
+            throw std::runtime_error("cannot write " + file.string());
+    }
+}
+
 void generateCd(const std::filesystem::path& out, const Maps& maps) {
     const CdTree cd(out);
     // The movie takes longest; it is encoded while everything else is drawn.

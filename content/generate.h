@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <filesystem>
+#include <vector>
 
 namespace mkcd {
 
@@ -24,6 +25,9 @@ void writeMovies(const CdTree& cd);
 
 // The whole CD. The movie is encoded on a second thread while the rest is drawn.
 void generateCd(const std::filesystem::path& out, const Maps& maps);
+
+// The desktop launcher's icon as kyrel-SIZE.png for each of `sizes`.
+void writeIcons(const std::filesystem::path& dir, const std::vector<int>& sizes);
 
 // PNGs of the screens as a person sees them, for the documentation.
 void renderDocs(const std::filesystem::path& cdDir, const std::filesystem::path& docsDir,

@@ -1,6 +1,7 @@
 // kyrel-mkcd: writes the demo CD.
 //   kyrel-mkcd --maps DIR OUTDIR          the CD, from the screens' image maps in DIR
 //   kyrel-mkcd --maps DIR --docs DOCS CD  PNGs of the screens as shown, from a written CD
+//   kyrel-mkcd --icons DIR                the desktop launcher's icon in its usual sizes
 #include "draw.h"
 #include "generate.h"
 
@@ -12,6 +13,9 @@
 #include <iostream>
 
 namespace {
+
+const char* kUsage = "usage: kyrel-mkcd --maps DIR [--docs DOCSDIR] OUTDIR\n"
+                     "       kyrel-mkcd --icons DIR\n";
 
 // The generator runs headless inside the build, where no per-user runtime folder exists; Qt's
 // notice about it says nothing about the CD, so it is left out of the build's output.
@@ -26,30 +30,33 @@ void quietHandler(QtMsgType type, const QMessageLogContext&, const QString& mess
 int main(int argc, char** argv) {
     qInstallMessageHandler(quietHandler);
     QGuiApplication app(argc, argv);
-    std::filesystem::path maps, docs, out;
+    std::filesystem::path maps, docs, icons, out;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--maps") && i + 1 < argc)
+        if (!std::strcmp(argv[i], "--icons") && i + 1 < argc)
+            icons = argv[++i];
+        else if (!std::strcmp(argv[i], "--maps") && i + 1 < argc)
             maps = argv[++i];
         else if (!std::strcmp(argv[i], "--docs") && i + 1 < argc)
             docs = argv[++i];
         else if (argv[i][0] != '-' && out.empty())
             out = argv[i];
         else {
-            std::cerr << "usage: kyrel-mkcd --maps DIR [--docs DOCSDIR] OUTDIR\n";
+            std::cerr << kUsage;
             return 2;
         }
     }
-    if (maps.empty() || out.empty()) {
-        std::cerr << "usage: kyrel-mkcd --maps DIR [--docs DOCSDIR] OUTDIR\n";
+    if (icons.empty() && (maps.empty() || out.empty())) {
+        std::cerr << kUsage;
         return 2;
     }
     try {
         mkcd::draw::loadFonts();
-        const auto imageMaps = mkcd::Maps::load(maps);
-        if (docs.empty())
-            mkcd::generateCd(out, imageMaps);
+        if (!icons.empty())
+            mkcd::writeIcons(icons, {16, 24, 32, 48, 64, 128, 256});
+        else if (docs.empty())
+            mkcd::generateCd(out, mkcd::Maps::load(maps));
         else
-            mkcd::renderDocs(out, docs, imageMaps);
+            mkcd::renderDocs(out, docs, mkcd::Maps::load(maps));
     } catch (const std::exception& e) {
         std::cerr << "kyrel-mkcd: " << e.what() << '\n';
         return 1;

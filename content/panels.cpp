@@ -355,6 +355,70 @@ QImage drawLogo() {
     return img;
 }
 
+QImage drawIcon() {
+    constexpr double kSize = 256, kCut = 72;
+    QImage img = canvas(int(kSize), int(kSize), Qt::transparent);
+    QPainter p(&img);
+    setup(p);
+    // The window's octagon in brass, seen small: a band round a dark cabin.
+    const auto octagon = [](double inset, double cut) {
+        const double lo = inset, hi = kSize - inset, c = cut - inset * 0.41;
+        QPolygonF o;
+        o << QPointF(lo + c, lo) << QPointF(hi - c, lo) << QPointF(hi, lo + c)
+          << QPointF(hi, hi - c) << QPointF(hi - c, hi) << QPointF(lo + c, hi)
+          << QPointF(lo, hi - c) << QPointF(lo, lo + c);
+        QPainterPath path;
+        path.addPolygon(o);
+        path.closeSubpath();
+        return path;
+    };
+    metalFill(p, octagon(4, kCut), kBrass, 411, 0.1);
+    emboss(p, octagon(4, kCut), 3, true, 140);
+    const QPainterPath inside = octagon(22, kCut);
+    QLinearGradient night(0, 22, 0, kSize - 22);
+    night.setColorAt(0, QColor(26, 36, 80));
+    night.setColorAt(1, QColor(8, 10, 26));
+    p.setPen(QPen(QColor(60, 36, 10), 2));
+    p.setBrush(night);
+    p.drawPath(inside);
+    // The name's initial in chrome inside the logo's orbit, with its star.
+    const QRectF orbit(40, 92, 176, 72);
+    p.setPen(QPen(QColor(255, 150, 40), 9));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(orbit);
+    QPainterPath initial;
+    QFont f = font(Face::SerifBold, 170);
+    f.setItalic(true);
+    initial.addText(0, 0, f, "K");
+    const QRectF box = initial.boundingRect();
+    initial.translate(kSize / 2 - box.center().x(), kSize / 2 - box.center().y() + 4);
+    QLinearGradient chrome(0, initial.boundingRect().top(), 0, initial.boundingRect().bottom());
+    chrome.setColorAt(0, QColor(255, 255, 255));
+    chrome.setColorAt(0.48, QColor(160, 200, 255));
+    chrome.setColorAt(0.52, QColor(40, 80, 160));
+    chrome.setColorAt(1, QColor(200, 230, 255));
+    p.setPen(QPen(QColor(0, 0, 16), 8));
+    p.drawPath(initial);
+    p.setPen(Qt::NoPen);
+    p.setBrush(chrome);
+    p.drawPath(initial);
+    p.setPen(QPen(QColor(255, 170, 60), 9));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(orbit, 200 * 16, 140 * 16);
+    QPolygonF star;
+    const QPointF at(orbit.left() + 20, orbit.top() + 14);
+    for (int i = 0; i < 10; ++i) {
+        const double a = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
+        const double r = i % 2 ? 8 : 22;
+        star << at + QPointF(std::cos(a) * r, std::sin(a) * r);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 240, 150));
+    p.drawPolygon(star);
+    p.end();
+    return img;
+}
+
 QImage drawBullet() {
     QImage img = canvas(14, 14, QColor(kListBackground));
     QPainter p(&img);

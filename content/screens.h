@@ -26,6 +26,7 @@ QImage drawViewer(const ImageMap& map, Look look);
 QImage drawExit(const ImageMap& map, Look look);
 QImage drawFrame(int width, int height);
 QImage drawLogo();
+QImage drawIcon(); // 256x256, transparent round the octagon: the desktop's launcher
 QImage drawBullet();
 QImage drawBall(int frame);    // 40x40, transparent around the ball
 QImage drawTheme(int section); // 77x51, the monitor picture of a section

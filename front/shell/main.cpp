@@ -8,6 +8,7 @@
 #include "WinPath.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <cctype>
 #include <cstdio>
@@ -35,15 +36,34 @@ const char* kUsage =
     "the first names the drive of the content (kyrel E), and NC in the first or second\n"
     "skips the browser check (kyrel E NC).\n";
 
+std::filesystem::path ProgramDir() {
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+}
+
 // The demo CD beside the program: in the build tree, or where the install put it.
 std::string BundledCd() {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    fs::path dir = exe.parent_path();
+    const fs::path dir = ProgramDir();
     for (const fs::path& candidate : {dir / "cd", dir.parent_path() / "share" / "kyrel" / "cd"})
         if (fs::is_directory(candidate, ec)) return candidate.string();
     return (dir / "cd").string();
+}
+
+// The launcher's icon for the window: the one drawn beside the program in the build tree,
+// else the installed one from the icon theme. Only the small sizes a task bar shows: decoding
+// the large ones would delay the first frame by some 15 ms.
+QIcon WindowIcon() {
+    const std::filesystem::path dir = ProgramDir() / "icons";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return QIcon::fromTheme("kyrel");
+    QIcon icon;
+    for (int size : {16, 32, 48})
+        icon.addFile(
+            QString::fromStdString((dir / ("kyrel-" + std::to_string(size) + ".png")).string()),
+            QSize(size, size));
+    return icon;
 }
 
 bool HaveDisplay() {
@@ -89,6 +109,7 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication qt(qtArgc, qtArgv);
+    QApplication::setWindowIcon(WindowIcon());
     RegisterFonts();
 
     InitApplication();
