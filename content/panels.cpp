@@ -12,6 +12,35 @@ using namespace draw;
 
 namespace {
 
+// The logo's lettering: chrome, its horizon halfway between top and bottom, in a dark outline
+// `outline` pixels wide.
+void chromeLettering(QPainter& p, const QPainterPath& text, double top, double bottom,
+                     double outline) {
+    QLinearGradient chrome(0, top, 0, bottom);
+    chrome.setColorAt(0, QColor(255, 255, 255));
+    chrome.setColorAt(0.48, QColor(160, 200, 255));
+    chrome.setColorAt(0.52, QColor(40, 80, 160));
+    chrome.setColorAt(1, QColor(200, 230, 255));
+    p.setPen(QPen(QColor(0, 0, 16), outline));
+    p.drawPath(text);
+    p.setPen(Qt::NoPen);
+    p.setBrush(chrome);
+    p.drawPath(text);
+}
+
+// The logo's five-pointed star, a tip straight up.
+void logoStar(QPainter& p, QPointF centre, double inner, double outer) {
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+        const double a = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
+        const double r = i % 2 ? inner : outer;
+        star << centre + QPointF(std::cos(a) * r, std::sin(a) * r);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 240, 150));
+    p.drawPolygon(star);
+}
+
 void arrowGlyph(QPainter& p, const QRectF& r, const QColor& ink, bool forward) {
     const QPointF c = r.center();
     const double s = r.width() * 0.24;
@@ -328,29 +357,12 @@ QImage drawLogo() {
         t.addText(QPointF(38, 35), f, "Kyrel");
         return t;
     }();
-    QLinearGradient chrome(0, 8, 0, 38);
-    chrome.setColorAt(0, QColor(255, 255, 255));
-    chrome.setColorAt(0.48, QColor(160, 200, 255));
-    chrome.setColorAt(0.52, QColor(40, 80, 160));
-    chrome.setColorAt(1, QColor(200, 230, 255));
-    p.setPen(QPen(QColor(0, 0, 16), 3));
-    p.drawPath(text);
-    p.setPen(Qt::NoPen);
-    p.setBrush(chrome);
-    p.drawPath(text);
+    chromeLettering(p, text, 8, 38, 3);
     // The orbit passes in front of the name on its lower half.
     p.setPen(QPen(QColor(255, 170, 60), 2.2));
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(8, 8, 164, 30), 200 * 16, 140 * 16);
-    QPolygonF star;
-    for (int i = 0; i < 10; ++i) {
-        const double a = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
-        const double r = i % 2 ? 2.4 : 6.5;
-        star << QPointF(22 + std::cos(a) * r, 22 + std::sin(a) * r);
-    }
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 240, 150));
-    p.drawPolygon(star);
+    logoStar(p, QPointF(22, 22), 2.4, 6.5);
     p.end();
     return img;
 }
@@ -392,29 +404,11 @@ QImage drawIcon() {
     initial.addText(0, 0, f, "K");
     const QRectF box = initial.boundingRect();
     initial.translate(kSize / 2 - box.center().x(), kSize / 2 - box.center().y() + 4);
-    QLinearGradient chrome(0, initial.boundingRect().top(), 0, initial.boundingRect().bottom());
-    chrome.setColorAt(0, QColor(255, 255, 255));
-    chrome.setColorAt(0.48, QColor(160, 200, 255));
-    chrome.setColorAt(0.52, QColor(40, 80, 160));
-    chrome.setColorAt(1, QColor(200, 230, 255));
-    p.setPen(QPen(QColor(0, 0, 16), 8));
-    p.drawPath(initial);
-    p.setPen(Qt::NoPen);
-    p.setBrush(chrome);
-    p.drawPath(initial);
+    chromeLettering(p, initial, initial.boundingRect().top(), initial.boundingRect().bottom(), 8);
     p.setPen(QPen(QColor(255, 170, 60), 9));
     p.setBrush(Qt::NoBrush);
     p.drawArc(orbit, 200 * 16, 140 * 16);
-    QPolygonF star;
-    const QPointF at(orbit.left() + 20, orbit.top() + 14);
-    for (int i = 0; i < 10; ++i) {
-        const double a = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
-        const double r = i % 2 ? 8 : 22;
-        star << at + QPointF(std::cos(a) * r, std::sin(a) * r);
-    }
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 240, 150));
-    p.drawPolygon(star);
+    logoStar(p, QPointF(orbit.left() + 20, orbit.top() + 14), 8, 22);
     p.end();
     return img;
 }
