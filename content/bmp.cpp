@@ -4,20 +4,6 @@
 
 namespace mkcd {
 
-namespace {
-
-void put16(Bytes& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void put32(Bytes& out, std::uint32_t v) {
-    put16(out, v & 0xffff);
-    put16(out, v >> 16);
-}
-
-} // namespace
-
 Bytes encodeBmp(const IndexedImage& image, int bitsPerPixel) {
     if (bitsPerPixel != 8 && bitsPerPixel != 4) throw std::invalid_argument("BMP depth");
     const std::size_t colours = std::size_t{1} << bitsPerPixel;

@@ -12,6 +12,17 @@ namespace mkcd {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Little-endian fields, as the BMP and WAV files store them.
+inline void put16(Bytes& out, std::uint32_t v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+inline void put32(Bytes& out, std::uint32_t v) {
+    put16(out, v & 0xffff);
+    put16(out, v >> 16);
+}
+
 // The CD being written. Paths are given as on the CD, with "\" or "/" between components;
 // the names are used exactly as given, since the CD's own names are part of what it is.
 class CdTree {
