@@ -14,21 +14,27 @@ class IClock {
 class VirtualClock final : public IClock {
   public:
     explicit VirtualClock(std::uint64_t startMs = 0) : now_(startMs) {}
-    std::uint64_t NowMs() const override { return now_; }
+    std::uint64_t NowMs() const override {
+        std::uint64_t now = now_;
+        now_ += msPerReading_;
+        return now;
+    }
     void Advance(std::uint64_t ms) { now_ += ms; }
     void AdvanceTo(std::uint64_t ms) {
         if (ms > now_) now_ = ms;
     }
+    // A busy machine: every reading finds the clock this much further on, so no two
+    // readings of one handler agree. 0 (the default) stops time between waits.
+    void SetMsPerReading(std::uint64_t ms) { msPerReading_ = ms; }
 
   private:
-    std::uint64_t now_;
+    mutable std::uint64_t now_;
+    std::uint64_t msPerReading_ = 0;
 };
 
-// The installed clock; the steady clock unless a test installed another.
+// The system's clock (System.h): the steady clock in the program.
 IClock& Clock();
-// Installs a clock and returns the previous one (null when it was the built-in one).
-std::unique_ptr<IClock> SetClock(std::unique_ptr<IClock> clock);
-// The virtual clock when one is installed, else null.
+// The system's clock when it is a virtual one, else null.
 VirtualClock* VirtualTime();
 
 // Milliseconds as the system's 32-bit tick counter gives them: wraps every 49.7 days.

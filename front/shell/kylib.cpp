@@ -35,11 +35,17 @@ void InitContentDirs() {
 }
 
 void DelayWithMessages(int Ms) {
-    std::uint32_t start = GetTickCount();
+    const std::uint32_t start = GetTickCount();
     Application->ProcessMessages();
-    // The tick count is compared as the 32-bit difference, so the wait survives its wrap.
-    while (static_cast<std::int64_t>(GetTickCount() - start) < Ms && !Application->Terminated()) {
-        Application->WaitForWork(Clock().NowMs() + (Ms - (GetTickCount() - start)));
+    while (!Application->Terminated()) {
+        // One reading a round, and a signed remainder: time that passed since the last look
+        // ends the wait rather than wrapping it into one of 49 days. The 32-bit difference
+        // survives the tick count's own wrap.
+        const std::uint64_t now = Clock().NowMs();
+        const std::int64_t remaining =
+            std::int64_t{Ms} - std::int64_t{static_cast<std::uint32_t>(now) - start};
+        if (remaining <= 0) break;
+        Application->WaitForWork(now + static_cast<std::uint64_t>(remaining));
         Application->ProcessMessages();
     }
 }

@@ -173,3 +173,17 @@ TEST(DelayWithMessages, TimersPaintsAndClicksRunDuringTheWait) {
     EXPECT_EQ(paints, 10);
     EXPECT_EQ(clicks, 1);
 }
+
+TEST(DelayWithMessages, EndsOnTimeWhenTheClockMovesBetweenReadings) {
+    // On a busy machine every reading of the tick count finds it further on; the remainder
+    // of the wait must end it then, never wrap into a wait for the next input.
+    for (std::uint64_t step : {1u, 2u, 3u, 7u}) {
+        for (int ms = 1; ms <= 40; ++ms) {
+            Harness h;
+            h.Time().SetMsPerReading(step);
+            const std::uint64_t start = h.Now();
+            DelayWithMessages(ms);
+            EXPECT_LE(h.Now() - start, std::uint64_t(ms) + 20 * step) << ms << " ms, " << step;
+        }
+    }
+}
