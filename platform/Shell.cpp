@@ -1,6 +1,7 @@
 #include "Shell.h"
 
 #include "SysUtils.h"
+#include "System.h"
 #include "WinPath.h"
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <mutex>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -111,15 +113,21 @@ std::optional<std::string> HostFolder(const AnsiString& winPath) {
     return host;
 }
 
+// A parameter text that names one document: without the blanks around it and without the
+// quotes a caller may have put around the whole.
+AnsiString OneDocument(const AnsiString& text) {
+    auto first = text.find_first_not_of(" \t");
+    if (first == AnsiString::npos) return "";
+    auto last = text.find_last_not_of(" \t");
+    AnsiString d = text.substr(first, last - first + 1);
+    if (d.size() >= 2 && d.front() == '"' && d.back() == '"') d = d.substr(1, d.size() - 2);
+    return d;
+}
+
 std::vector<std::string> HostArguments(const AnsiString& commandLine) {
     std::vector<std::string> out;
     for (const auto& a : SplitCommandLine(commandLine)) out.push_back(HostArgument(a));
     return out;
-}
-
-std::unique_ptr<IShell>& Installed() {
-    static std::unique_ptr<IShell> shell;
-    return shell;
 }
 
 } // namespace
@@ -214,14 +222,7 @@ unsigned WinExec(const char* commandLine, int showCmd) {
 }
 
 IShell& ShellService() {
-    auto& s = Installed();
-    if (!s) s = std::make_unique<HostShell>();
-    return *s;
-}
-
-std::unique_ptr<IShell> SetShellService(std::unique_ptr<IShell> shell) {
-    std::swap(Installed(), shell);
-    return shell;
+    return System().Shell();
 }
 
 // ---- The host's shell --------------------------------------------------------------------
@@ -268,8 +269,17 @@ int HostShell::ShellExecute(const void* /*owner*/, const char* verb, const char*
     if (relative && !folder.empty()) target = IncludeTrailingBackslash(folder) + target;
     Target t = FindTarget(target);
     if (t.error) return t.error;
-    if (IsExecutableFile(t.host))
+    if (IsExecutableFile(t.host)) {
+        // The opener takes exactly one document or address. Its parameter text is that one,
+        // whatever blanks a path holds: split, it would reach the opener as two arguments
+        // and fail after the start had been reported.
+        if (IsOpener(t.host)) {
+            AnsiString document = OneDocument(parameters ? parameters : "");
+            if (document.empty()) return Spawn(t.host, {}, workingFolder);
+            return Spawn(t.host, {HostArgument(document)}, workingFolder);
+        }
         return Spawn(t.host, HostArguments(parameters ? parameters : ""), workingFolder);
+    }
     if (!opener_) return SE_ERR_NOASSOC;
     return Spawn(*opener_, {t.host}, workingFolder);
 }
@@ -306,6 +316,11 @@ unsigned HostShell::WinExec(const char* commandLine, int /*showCmd*/) {
     if (!IsExecutableFile(program.host)) return ERROR_BAD_FORMAT;
     int r = Spawn(program.host, HostArguments(rest), HostFolder(GetCurrentDir()));
     return r > 32 ? kWinExecStarted : static_cast<unsigned>(r);
+}
+
+bool HostShell::IsOpener(const std::string& hostPath) const {
+    std::error_code ec;
+    return opener_ && std::filesystem::equivalent(hostPath, *opener_, ec);
 }
 
 int HostShell::Spawn(const std::string& program, const std::vector<std::string>& arguments,

@@ -12,6 +12,8 @@
 //   file address of one, is given as the host path or host file address.
 // - A program path ending in ".EXE" whose host file does not exist is run without the
 //   extension (this is how the registry's browser command names xdg-open).
+// - The opener started as a program gets its whole parameter text as the one document it
+//   takes, blanks and all.
 // - Children run in their own session with no standard input, and are reaped when they
 //   end; the caller never waits for them.
 #include "Types.h"
@@ -53,11 +55,8 @@ int ShellExecute(const void* owner, const char* verb, const char* file, const ch
                  const char* directory, int showCmd);
 unsigned WinExec(const char* commandLine, int showCmd);
 
-// The installed shell; the host's unless a test installed another.
+// The system's shell (System.h): the host's in the program.
 IShell& ShellService();
-// Installs a shell and returns the previous one (null when the host's had not been made
-// yet). Installing null brings back the host's.
-std::unique_ptr<IShell> SetShellService(std::unique_ptr<IShell> shell);
 
 // The host's shell.
 class HostShell final : public IShell {
@@ -76,6 +75,7 @@ class HostShell final : public IShell {
 
   private:
     struct Children;
+    bool IsOpener(const std::string& hostPath) const;
     int Spawn(const std::string& program, const std::vector<std::string>& arguments,
               const std::optional<std::string>& workingFolder);
 

@@ -4,6 +4,7 @@
 #include "SysUtils.h"
 #include "TempTree.h"
 #include "testing/FakeShell.h"
+#include "testing/Harness.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -135,6 +136,21 @@ TEST_F(HostShellTest, AddressesAndDocumentsGoToTheOpener) {
     }
 }
 
+TEST_F(HostShellTest, TheOpenerStartedAsAProgramGetsItsDocumentAsOneArgument) {
+    // The browser command that the registry presents is the opener itself; a page in a
+    // folder with a blank in its name is still one document.
+    tree_.File("My Docs/Page.htm", "<p>");
+    AnsiString opener = "Z:" + AnsiString(ARGV_DUMP);
+    for (char& c : opener)
+        if (c == '/') c = '\\';
+    ASSERT_EQ(shell_.ShellExecute(nullptr, nullptr, opener.c_str(), " file://E:\\MY DOCS\\PAGE.HTM",
+                                  nullptr, SW_SHOWNOACTIVATE),
+              kShellExecuteStarted);
+    EXPECT_EQ(Received(), (std::vector<std::string>{tree_.Root(),
+                                                    HostArgument("file://E:\\MY DOCS\\PAGE.HTM")}));
+    EXPECT_EQ(HostArgument("file://E:\\MY DOCS\\PAGE.HTM").find("E:"), std::string::npos);
+}
+
 TEST_F(HostShellTest, AnExeThatIsNotOnTheHostRunsWithoutItsExtension) {
     ASSERT_EQ(shell_.ShellExecute(nullptr, nullptr, "E:\\BIN\\TOOL.EXE", "x", nullptr, 1),
               kShellExecuteStarted);
@@ -188,9 +204,8 @@ TEST_F(HostShellTest, WinExec) {
 }
 
 TEST(FakeShell, RecordsEveryRequestAndAnswersAsTold) {
-    FakeShell fake;
-    auto previous = SetShellService(std::make_unique<FakeShell>());
-    auto& shell = static_cast<FakeShell&>(ShellService());
+    Harness h;
+    FakeShell& shell = h.Shell();
     int owner = 0;
     EXPECT_EQ(ShellExecute(&owner, nullptr, "C:\\X.EXE", "", "C:\\", SW_SHOWNORMAL),
               kShellExecuteStarted);
@@ -210,7 +225,6 @@ TEST(FakeShell, RecordsEveryRequestAndAnswersAsTold) {
     EXPECT_EQ(shell.ShellExecuteCalls()[1].Parameters, std::nullopt);
     ASSERT_EQ(shell.WinExecCalls().size(), 1u);
     EXPECT_EQ(shell.WinExecCalls()[0].CommandLine, "D:\\IE401\\IE4SETUP.EXE");
-    SetShellService(std::move(previous));
 }
 
 } // namespace
