@@ -2,51 +2,15 @@
 
 #include "Clock.h"
 #include "Dialogs.h"
+#include "System.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <stdexcept>
-#include <thread>
 
 TApplication* Application = nullptr;
 TScreen* Screen = nullptr;
 
 namespace {
-
-// Until a host is installed: a screen that shows nothing, with time passing by itself.
-class NullHost final : public IHost {
-  public:
-    void Pump() override {}
-    void WaitForWork(std::optional<std::uint64_t> deadline) override {
-        if (!deadline) throw std::logic_error("waiting for input with no host to bring any");
-        if (VirtualClock* v = VirtualTime()) {
-            v->AdvanceTo(*deadline);
-            return;
-        }
-        std::uint64_t now = Clock().NowMs();
-        if (*deadline > now)
-            std::this_thread::sleep_for(std::chrono::milliseconds(*deadline - now));
-    }
-    void Present() override {}
-    void WindowChanged(TWinControl&) override {}
-    void WindowDestroyed(TWinControl&) override {}
-    int ScreenWidth() override { return 1024; }
-    int ScreenHeight() override { return 768; }
-    TPoint CursorPos() override { return {0, 0}; }
-    void ShowCursor(TCursor) override {}
-};
-
-NullHost nullHost;
-IHost* host = &nullHost;
-
-class NullDialogs final : public IDialogs {
-  public:
-    int MessageBox(const AnsiString& text, const AnsiString& caption, unsigned) override {
-        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-        return IDCANCEL;
-    }
-};
-std::unique_ptr<IDialogs> dialogs;
 
 std::unique_ptr<TApplication> theApplication;
 std::unique_ptr<TScreen> theScreen;
@@ -55,24 +19,18 @@ std::unique_ptr<TScreen> theScreen;
 constexpr std::uint64_t kDoubleClickMs = 500;
 constexpr int kDoubleClickSlop = 2;
 
+unsigned ButtonBit(TMouseButton b) {
+    return b == mbLeft ? ssLeft : b == mbRight ? ssRight : ssMiddle;
+}
+
 } // namespace
 
 IHost& Host() {
-    return *host;
-}
-void SetHost(IHost* h) {
-    host = h ? h : &nullHost;
+    return System().Host();
 }
 
 IDialogs& DialogsService() {
-    if (!dialogs) dialogs = std::make_unique<NullDialogs>();
-    return *dialogs;
-}
-
-std::unique_ptr<IDialogs> SetDialogsService(std::unique_ptr<IDialogs> d) {
-    auto previous = std::move(dialogs);
-    dialogs = std::move(d);
-    return previous;
+    return System().Dialogs();
 }
 
 void InitApplication() {
@@ -143,6 +101,10 @@ void TForm::DoShow() {
 
 void TForm::DoHide() {
     Guarded(OnHide);
+    // The keyboard goes back to the window below, as the system activates it when the
+    // active window disappears.
+    if (!parent_ && Screen && Screen->activeForm_ == this)
+        Screen->activeForm_ = Application ? Application->TopmostForm(this) : nullptr;
 }
 
 void TForm::Close() {
@@ -444,6 +406,14 @@ void TApplication::RaiseTopLevel(TWinControl* w) {
     Host().WindowChanged(*w);
 }
 
+TForm* TApplication::TopmostForm(const TForm* except) const {
+    for (auto it = topLevels_.rbegin(); it != topLevels_.rend(); ++it) {
+        auto* form = dynamic_cast<TForm*>(*it);
+        if (form && form != except && form->Visible()) return form;
+    }
+    return nullptr;
+}
+
 void TApplication::PopModal(TForm* f) {
     modalStack_.erase(std::remove(modalStack_.begin(), modalStack_.end(), f), modalStack_.end());
 }
@@ -453,8 +423,10 @@ void TApplication::ControlDestroyed(TControl* c) {
     if (hover_ == c) hover_ = nullptr;
     if (lastPressControl_ == c) lastPressControl_ = nullptr;
     if (dragWindow_ == c) dragWindow_ = nullptr;
-    for (auto& p : queue_)
+    for (auto& p : queue_) {
         if (p.window == c) p.window = nullptr, p.message.Msg = 0;
+        if (p.input && p.input->window == c) p.input->window = nullptr;
+    }
 }
 
 // ---- input
@@ -467,7 +439,7 @@ bool TApplication::InputAllowed(TControl* c) const {
     return false;
 }
 
-TControl* TApplication::ControlAt(int sx, int sy, TPoint* local) {
+TControl* TApplication::ControlAt(int sx, int sy, TPoint* local, TWinControl* within) {
     std::function<TControl*(TWinControl*, TPoint)> descend = [&](TWinControl* w,
                                                                  TPoint p) -> TControl* {
         const auto& children = w->Controls();
@@ -491,7 +463,7 @@ TControl* TApplication::ControlAt(int sx, int sy, TPoint* local) {
     };
     for (auto it = topLevels_.rbegin(); it != topLevels_.rend(); ++it) {
         TWinControl* w = *it;
-        if (!w->Visible()) continue;
+        if (!w->Visible() || (within && w != within)) continue;
         TPoint p{sx - w->Left(), sy - w->Top()};
         if (w->HitsWindow(p.X, p.Y)) return descend(w, p);
     }
@@ -501,8 +473,14 @@ TControl* TApplication::ControlAt(int sx, int sy, TPoint* local) {
 void TApplication::DispatchInput(const TInputEvent& e) {
     switch (e.kind) {
     case TInputEvent::KeyDown: {
+        // A modal window takes every key; otherwise the window that the window system says
+        // has the keyboard, else the one the program last activated.
         TForm* target = TopModal();
-        if (!target) target = Screen->activeForm_ ? Screen->activeForm_ : mainForm_;
+        if (!target) {
+            if (auto* from = dynamic_cast<TForm*>(e.window); from && from->Visible())
+                Screen->activeForm_ = from;
+            target = Screen->activeForm_ ? Screen->activeForm_ : mainForm_;
+        }
         if (target && target->Visible()) {
             unsigned key = e.key;
             target->KeyDown(key, e.shift);
@@ -511,6 +489,12 @@ void TApplication::DispatchInput(const TInputEvent& e) {
     }
     case TInputEvent::PointerLeft:
         if (!capture_) TrackHover(nullptr);
+        return;
+    case TInputEvent::Moved:
+        // The window manager placed or moved the window: the program's Left and Top follow.
+        if (e.window &&
+            std::find(topLevels_.begin(), topLevels_.end(), e.window) != topLevels_.end())
+            e.window->SetBounds(e.x, e.y, e.window->Width(), e.window->Height());
         return;
     case TInputEvent::DisplayChange: {
         auto tops = topLevels_;
@@ -533,9 +517,11 @@ void TApplication::TrackHover(TControl* now) {
 }
 
 void TApplication::MouseInput(const TInputEvent& e) {
+    // A drag follows the pointer on the desktop: the window's own coordinates move with it.
+    const TPoint pointer = e.pointer.value_or(TPoint{e.x, e.y});
     if (e.kind == TInputEvent::MouseMove && dragWindow_) {
-        dragWindow_->SetBounds(dragOrigin_.X + e.x - dragStart_.X,
-                               dragOrigin_.Y + e.y - dragStart_.Y, dragWindow_->Width(),
+        dragWindow_->SetBounds(dragOrigin_.X + pointer.X - dragStart_.X,
+                               dragOrigin_.Y + pointer.Y - dragStart_.Y, dragWindow_->Width(),
                                dragWindow_->Height());
         return;
     }
@@ -545,7 +531,8 @@ void TApplication::MouseInput(const TInputEvent& e) {
     }
 
     TPoint local;
-    TControl* under = ControlAt(e.x, e.y, &local);
+    TWinControl* within = e.window && e.window->Visible() ? e.window : nullptr;
+    TControl* under = ControlAt(e.x, e.y, &local, within);
     if (under && !InputAllowed(under)) under = nullptr;
     // While a control holds the mouse the pointer stays its own: it is told of leaving
     // only after the release.
@@ -567,8 +554,9 @@ void TApplication::MouseInput(const TInputEvent& e) {
         if (window && !window->Parent() && !capture_) {
             auto hit = window->Perform(WM_NCHITTEST, 0, MakePointParam(e.x, e.y));
             if (hit == HTCAPTION && e.button == mbLeft) {
+                if (Host().BeginWindowDrag(*window)) return;
                 dragWindow_ = window;
-                dragStart_ = {e.x, e.y};
+                dragStart_ = pointer;
                 dragOrigin_ = {window->Left(), window->Top()};
                 return;
             }
@@ -585,6 +573,7 @@ void TApplication::MouseInput(const TInputEvent& e) {
         lastPressPos_ = {e.x, e.y};
         lastPressControl_ = e.button == mbLeft ? target : nullptr;
         lastPressWasDouble_ = isDouble;
+        heldButtons_ |= ButtonBit(e.button);
         capture_ = target;
         if (isDouble) {
             target->DblClick();
@@ -596,11 +585,15 @@ void TApplication::MouseInput(const TInputEvent& e) {
         break;
     }
     case TInputEvent::MouseUp: {
-        capture_ = nullptr;
+        // The hold ends with the release of the last button held, not of any button: a
+        // second button clicked during a press must not cut the first one's release off.
+        // The event's own button state also settles a release the window system never sent.
+        heldButtons_ &= ~ButtonBit(e.button) & e.shift;
+        if (!heldButtons_) capture_ = nullptr;
         bool inside = target->ClientRect().Contains(p.X, p.Y);
         target->MouseUp(e.button, e.shift, p.X, p.Y);
         if (inside && e.button == mbLeft && !lastPressWasDouble_) target->Click();
-        TrackHover(under);
+        if (!capture_) TrackHover(under);
         break;
     }
     default:

@@ -94,12 +94,17 @@ class TTimer : public TObject {
 
 // What the host posts to the application: input as it happens on the screen.
 struct TInputEvent {
-    enum Kind { MouseDown, MouseUp, MouseMove, KeyDown, PointerLeft, DisplayChange } kind;
-    int x = 0, y = 0; // screen coordinates
+    enum Kind { MouseDown, MouseUp, MouseMove, KeyDown, PointerLeft, DisplayChange, Moved } kind;
+    // Screen coordinates in the program's own reckoning: the window's Left and Top plus the
+    // point inside it. Moved: the window's new Left and Top.
+    int x = 0, y = 0;
     TMouseButton button = mbLeft;
     TShiftState shift = 0;
     unsigned key = 0;
-    TWinControl* window = nullptr; // the top-level window the event came to, if known
+    // The top-level window the event came to, if known: pointer input then goes into it.
+    TWinControl* window = nullptr;
+    // Where the pointer is on the desktop, when the window system says (window drags).
+    std::optional<TPoint> pointer = std::nullopt;
 };
 
 // Shows the top-level windows and brings the outside world in: the Qt presenter in the
@@ -122,13 +127,18 @@ class IHost {
     virtual int ScreenWidth() = 0;
     virtual int ScreenHeight() = 0;
     virtual TPoint CursorPos() = 0;
+    // Hands a drag of the window by its caption area to the window manager; false when
+    // there is none to take it, and the program moves the window itself.
+    virtual bool BeginWindowDrag(TWinControl& topLevel) {
+        (void)topLevel;
+        return false;
+    }
     // The cursor to show now (the screen's override or the one under the pointer).
     virtual void ShowCursor(TCursor cursor) = 0;
 };
 
-// The null host: a 1024 × 768 screen that shows nothing. Used until one is installed.
+// The system's host (System.h).
 IHost& Host();
-void SetHost(IHost* host);
 
 class TScreen {
   public:
@@ -193,7 +203,9 @@ class TApplication : public TObject {
     // The top-level windows, bottom first.
     const std::vector<TWinControl*>& TopLevels() const { return topLevels_; }
     // Where input goes: the control under a screen point, and the point in its coordinates.
-    TControl* ControlAt(int screenX, int screenY, TPoint* local = nullptr);
+    // Only top-level windows from "within" are looked at, when given.
+    TControl* ControlAt(int screenX, int screenY, TPoint* local = nullptr,
+                        TWinControl* within = nullptr);
     TControl* CaptureControl() const { return capture_; }
     // The cursor the pointer shows now.
     TCursor CurrentCursor();
@@ -207,6 +219,8 @@ class TApplication : public TObject {
     void RegisterTimer(TTimer* t);
     void UnregisterTimer(TTimer* t);
     void NeedsPaint() { paintPending_ = true; }
+    // The visible top-level form nearest the top, other than the one given.
+    TForm* TopmostForm(const TForm* except = nullptr) const;
     void PushModal(TForm* f) { modalStack_.push_back(f); }
     void PopModal(TForm* f);
     TForm* TopModal() const { return modalStack_.empty() ? nullptr : modalStack_.back(); }
@@ -238,6 +252,8 @@ class TApplication : public TObject {
     bool paintPending_ = false;
 
     TControl* capture_ = nullptr;
+    // The buttons pressed and not yet released (ssLeft, ssRight, ssMiddle).
+    unsigned heldButtons_ = 0;
     TControl* hover_ = nullptr;
     // A drag of a window by its caption area (HTCAPTION).
     TWinControl* dragWindow_ = nullptr;

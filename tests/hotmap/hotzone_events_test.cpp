@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -456,6 +457,28 @@ TEST_F(HotZoneTest, AHandlerThatRebuildsTheRegionsDuringTheClickDelayIsSafe) {
     Release(Ax, Ay);
     EXPECT_EQ(log,
               (Log{"Enter:A", "Over:A", "down", "Enter:Z", "Over:Z", "Over:Z", "Hit:A", "up"}));
+}
+
+TEST_F(HotZoneTest, ASecondButtonClickedDuringARepeatingPressKeepsTheControlsHold) {
+    hot->SetRegionState("A", rsActive | rsRepeat);
+    hot->SetRepDelay(150);
+    std::vector<std::uint64_t> hits;
+    const std::uint64_t start = h.Now();
+    hot->OnHit = [&](TObject*, const AnsiString&) { hits.push_back(h.Now() - start); };
+    Press(Ax, Ay);
+    h.Advance(100);
+    Press(Ax, Ay, mbRight);
+    Release(Ax, Ay, mbRight);
+    // The pointer leaves the window with the left button still down, and lets it go there:
+    // the release still belongs to the press and ends the repeat.
+    h.Advance(100);
+    h.MoveTo(900, 700);
+    h.PointerLeft();
+    h.Release(900, 700);
+    h.Advance(1000);
+    EXPECT_EQ(hits, (std::vector<std::uint64_t>{0, 150}));
+    EXPECT_FALSE(hot->RepeatTimer().Enabled());
+    EXPECT_EQ(std::count(log.begin(), log.end(), "HitUp:A"), 1);
 }
 
 } // namespace

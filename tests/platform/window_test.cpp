@@ -2,6 +2,7 @@
 // composition and dragging by the caption area.
 #include "Forms.h"
 #include "NativeControl.h"
+#include "StdCtrls.h"
 #include "testing/Harness.h"
 
 #include <gtest/gtest.h>
@@ -204,6 +205,52 @@ TEST(Keyboard, KeysGoToTheActiveForm) {
     h.Click(10, 10);
     h.Key(VK_F12, ssShift);
     EXPECT_EQ(got, (std::vector<std::string>{"b123", "a123"}));
+}
+
+TEST(Keyboard, WhenAModalWindowClosesTheKeysGoBackToTheWindowBelow) {
+    // Closed by its default button's key, by a click on a button, by the program.
+    for (int how = 0; how < 3; ++how) {
+        Harness h;
+        TForm main, dialog;
+        main.SetBounds(0, 0, 200, 200);
+        dialog.SetBounds(300, 300, 100, 60);
+        TButton ok(&dialog);
+        ok.SetBounds(10, 10, 75, 25);
+        ok.Default = true;
+        ok.ModalResult = mrOk;
+        std::vector<unsigned> got;
+        main.OnKeyDown = [&](TObject*, unsigned& k, TShiftState) { got.push_back(k); };
+        main.Show();
+        h.WhenIdle([&] {
+            if (how == 0) h.Key(VK_RETURN);
+            if (how == 1) h.Click(320, 320);
+            if (how == 2) dialog.SetModalResult(mrNo);
+        });
+        dialog.ShowModal();
+        h.Key(VK_F12);
+        EXPECT_EQ(got, std::vector<unsigned>{VK_F12}) << how;
+    }
+}
+
+TEST(Keyboard, KeysFromAWindowGoToItsForm) {
+    Harness h;
+    TForm a, b;
+    a.SetBounds(0, 0, 50, 50);
+    b.SetBounds(100, 0, 50, 50);
+    std::vector<std::string> got;
+    a.OnKeyDown = [&](TObject*, unsigned&, TShiftState) { got.push_back("a"); };
+    b.OnKeyDown = [&](TObject*, unsigned&, TShiftState) { got.push_back("b"); };
+    a.Show();
+    b.Show();
+    // The window system gives the keyboard to a, which the user activated without a click
+    // (by the window switcher, say).
+    TInputEvent e{TInputEvent::KeyDown};
+    e.key = VK_F12;
+    e.window = &a;
+    Application->PostInput(e);
+    h.Dispatch();
+    h.Key(VK_F12);
+    EXPECT_EQ(got, (std::vector<std::string>{"a", "a"}));
 }
 
 namespace {

@@ -1,0 +1,406 @@
+#include "Presenter.h"
+
+#include "Clock.h"
+#include "Compose.h"
+#include "NativeControl.h"
+#include "SysUtils.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QMoveEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegion>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <ctime>
+
+namespace {
+
+TShiftState ShiftOf(Qt::KeyboardModifiers m, Qt::MouseButtons b) {
+    TShiftState s = 0;
+    if (m & Qt::ShiftModifier) s |= ssShift;
+    if (m & Qt::ControlModifier) s |= ssCtrl;
+    if (m & Qt::AltModifier) s |= ssAlt;
+    if (b & Qt::LeftButton) s |= ssLeft;
+    if (b & Qt::RightButton) s |= ssRight;
+    if (b & Qt::MiddleButton) s |= ssMiddle;
+    return s;
+}
+
+TMouseButton ButtonOf(Qt::MouseButton b) {
+    return b == Qt::RightButton ? mbRight : b == Qt::MiddleButton ? mbMiddle : mbLeft;
+}
+
+// The virtual key of a Qt key, for the keys the program can look at.
+unsigned VirtualKey(int key) {
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return VK_F1 + unsigned(key - Qt::Key_F1);
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return unsigned(key);
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return VK_RETURN;
+    case Qt::Key_Escape:
+        return VK_ESCAPE;
+    case Qt::Key_Space:
+        return VK_SPACE;
+    case Qt::Key_Left:
+        return VK_LEFT;
+    case Qt::Key_Right:
+        return VK_RIGHT;
+    case Qt::Key_Up:
+        return VK_UP;
+    case Qt::Key_Down:
+        return VK_DOWN;
+    default:
+        return 0;
+    }
+}
+
+Qt::CursorShape ShapeOf(TCursor c) {
+    switch (c) {
+    case crHandPoint:
+        return Qt::PointingHandCursor;
+    case crHourGlass:
+        return Qt::WaitCursor;
+    case crCross:
+        return Qt::CrossCursor;
+    case crIBeam:
+        return Qt::IBeamCursor;
+    case crNone:
+        return Qt::BlankCursor;
+    default:
+        return Qt::ArrowCursor;
+    }
+}
+
+QString FromAnsi(const AnsiString& s) {
+    return QString::fromStdString(AnsiToUtf8(s));
+}
+
+} // namespace
+
+// One top-level window on the desktop.
+class QtHost::Window final : public QWidget {
+  public:
+    Window(QtHost& host, TWinControl& form) : host_(host), form_(form) {
+        auto* f = dynamic_cast<TForm*>(&form);
+        bool framed = f && f->BorderStyle != bsNone;
+        Qt::WindowFlags flags = framed ? Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint
+                                       : Qt::Window | Qt::FramelessWindowHint;
+        setWindowFlags(flags);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setMouseTracking(true);
+        setFocusPolicy(Qt::StrongFocus);
+        Sync();
+    }
+
+    // Takes the form's place, size, shape and title.
+    void Sync() {
+        // The window manager names a borderless window by the program's title, as the
+        // system's task bar did; a framed window by its caption.
+        auto* f = dynamic_cast<TForm*>(&form_);
+        bool framed = f && f->BorderStyle != bsNone;
+        setWindowTitle(FromAnsi(framed && !f->Caption.empty() ? f->Caption : Application->Title));
+        setFixedSize(form_.Width(), form_.Height());
+        if (pos() != QPoint(form_.Left(), form_.Top())) {
+            requested_.push_back(QPoint(form_.Left(), form_.Top()));
+            if (requested_.size() > 8) requested_.erase(requested_.begin());
+            move(form_.Left(), form_.Top());
+        }
+        if (const Region* shape = form_.WindowRgn()) {
+            QRegion mask;
+            for (const TRect& r : shape->Rects())
+                mask += QRect(r.Left, r.Top, r.Width(), r.Height());
+            setMask(mask);
+        } else {
+            clearMask();
+        }
+        if (form_.Visible() && !isVisible()) {
+            show();
+            raise();
+            activateWindow();
+        } else if (!form_.Visible() && isVisible()) {
+            hide();
+        }
+        update();
+    }
+
+    void Present(const TRect& r) {
+        if (!isVisible() || r.IsEmpty()) return;
+        repaint(QRect(r.Left, r.Top, r.Width(), r.Height()));
+    }
+
+  protected:
+    void paintEvent(QPaintEvent* e) override {
+        QRect q = e->rect();
+        TRect area{q.left(), q.top(), q.right() + 1, q.bottom() + 1};
+        area = IntersectRect(area, form_.ClientRect());
+        if (area.IsEmpty()) return;
+        QImage image(area.Width(), area.Height(), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        ComposeInto(form_, area, image);
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p.drawImage(QRect(area.Left, area.Top, area.Width(), area.Height()), image);
+        if (host_.frames_++ == 0) {
+            timespec now{};
+            clock_gettime(CLOCK_BOOTTIME, &now);
+            host_.firstFrameBootMs_ = now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+        }
+    }
+
+    void mousePressEvent(QMouseEvent* e) override { Mouse(TInputEvent::MouseDown, e); }
+    // The application tells double clicks itself; the second press is a press here.
+    void mouseDoubleClickEvent(QMouseEvent* e) override { Mouse(TInputEvent::MouseDown, e); }
+    void mouseReleaseEvent(QMouseEvent* e) override { Mouse(TInputEvent::MouseUp, e); }
+    void mouseMoveEvent(QMouseEvent* e) override { Mouse(TInputEvent::MouseMove, e); }
+    void leaveEvent(QEvent*) override {
+        TInputEvent ev{TInputEvent::PointerLeft};
+        ev.window = &form_;
+        Application->PostInput(ev);
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        unsigned vk = VirtualKey(e->key());
+        if (!vk) return;
+        TInputEvent ev{TInputEvent::KeyDown};
+        ev.key = vk;
+        ev.shift = ShiftOf(e->modifiers(), Qt::NoButton);
+        ev.window = &form_;
+        Application->PostInput(ev);
+    }
+    // A move that the program did not ask for is the window manager's (its placement, a
+    // drag of the title bar, a keyboard move): the form's Left and Top follow it, so that
+    // the program's picture of the desktop stays true.
+    void moveEvent(QMoveEvent*) override {
+        const QPoint at = pos();
+        for (auto it = requested_.begin(); it != requested_.end(); ++it) {
+            if (*it == at) {
+                requested_.erase(requested_.begin(), it + 1);
+                return;
+            }
+        }
+        if (at == QPoint(form_.Left(), form_.Top())) return;
+        TInputEvent ev{TInputEvent::Moved};
+        ev.x = at.x();
+        ev.y = at.y();
+        ev.window = &form_;
+        Application->PostInput(ev);
+    }
+    void closeEvent(QCloseEvent* e) override {
+        // The window system's close asks the form, which decides.
+        e->ignore();
+        Application->PostMessage(&form_, WM_CLOSE);
+    }
+
+  private:
+    // The point inside this window, placed where the program believes the window is: a
+    // window manager's frame or placement never shifts what the pointer hits.
+    void Mouse(TInputEvent::Kind kind, QMouseEvent* e) {
+        const QPoint local = e->position().toPoint();
+        const QPoint g = e->globalPosition().toPoint();
+        TInputEvent ev{kind};
+        ev.x = form_.Left() + local.x();
+        ev.y = form_.Top() + local.y();
+        ev.pointer = TPoint{g.x(), g.y()};
+        ev.button = ButtonOf(e->button());
+        ev.shift = ShiftOf(e->modifiers(), e->buttons());
+        ev.window = &form_;
+        Application->PostInput(ev);
+    }
+
+    QtHost& host_;
+    TWinControl& form_;
+    // Positions asked of the window system and not yet reported back.
+    std::vector<QPoint> requested_;
+};
+
+QtHost::QtHost() : wake_(std::make_unique<QTimer>()) {
+    wake_->setSingleShot(true);
+    wake_->setTimerType(Qt::PreciseTimer);
+    QObject::connect(wake_.get(), &QTimer::timeout, [] {});
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QObject::connect(screen, &QScreen::geometryChanged, [](const QRect& g) {
+            TInputEvent ev{TInputEvent::DisplayChange};
+            ev.x = g.width();
+            ev.y = g.height();
+            Application->PostInput(ev);
+        });
+    }
+}
+
+QtHost::~QtHost() = default;
+
+void QtHost::Pump() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void QtHost::WaitForWork(std::optional<std::uint64_t> deadline) {
+    for (;;) {
+        if (Application->HasPendingWork()) return;
+        if (deadline) {
+            std::uint64_t now = Clock().NowMs();
+            if (now >= *deadline) return;
+            wake_->start(int(std::min<std::uint64_t>(*deadline - now, 1u << 30)));
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (deadline && Clock().NowMs() >= *deadline) {
+            wake_->stop();
+            return;
+        }
+        if (Application->Terminated()) return;
+    }
+}
+
+void QtHost::Present() {
+    for (auto& [form, window] : windows_) {
+        auto* w = const_cast<TWinControl*>(form);
+        TRect damage = w->TakeDamage();
+        window->Present(damage);
+        SyncNativeViews(*w, window.get());
+    }
+}
+
+void QtHost::WindowChanged(TWinControl& topLevel) {
+    auto it = windows_.find(&topLevel);
+    if (it == windows_.end()) {
+        if (!topLevel.Visible()) return;
+        it = windows_.emplace(&topLevel, std::make_unique<Window>(*this, topLevel)).first;
+        ShowCursor(cursor_);
+        return;
+    }
+    it->second->Sync();
+}
+
+void QtHost::WindowDestroyed(TWinControl& topLevel) {
+    windows_.erase(&topLevel);
+}
+
+int QtHost::ScreenWidth() {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().width() : 1024;
+}
+
+int QtHost::ScreenHeight() {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().height() : 768;
+}
+
+bool QtHost::BeginWindowDrag(TWinControl& topLevel) {
+    QWidget* w = WidgetOf(topLevel);
+    QWindow* handle = w ? w->windowHandle() : nullptr;
+    return handle && handle->startSystemMove();
+}
+
+TPoint QtHost::CursorPos() {
+    QPoint p = QCursor::pos();
+    return {p.x(), p.y()};
+}
+
+void QtHost::ShowCursor(TCursor cursor) {
+    cursor_ = cursor;
+    for (auto& [form, window] : windows_) window->setCursor(ShapeOf(cursor));
+}
+
+QWidget* QtHost::WidgetOf(const TWinControl& topLevel) const {
+    auto it = windows_.find(&topLevel);
+    return it == windows_.end() ? nullptr : it->second.get();
+}
+
+bool QtHost::SaveSnapshot(TWinControl& topLevel, const std::string& path) {
+    TBitmap composed = ComposeWindow(topLevel, topLevel.ClientRect());
+    QImage image = composed.Image().convertToFormat(QImage::Format_ARGB32);
+    // Outside the window's shape nothing is shown: transparent in the picture.
+    if (const Region* shape = topLevel.WindowRgn()) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (!shape->Contains(x, y)) image.setPixel(x, y, qRgba(0, 0, 0, 0));
+    }
+    return image.save(QString::fromStdString(path), "PNG");
+}
+
+int QtDialogs::MessageBox(const AnsiString& text, const AnsiString& caption, unsigned flags) {
+    QString body = FromAnsi(text);
+    body.replace("\r\n", "\n");
+    body.replace('\r', '\n');
+    QMessageBox box;
+    box.setWindowTitle(FromAnsi(caption));
+    box.setText(body);
+    switch (flags & 0xF0) {
+    case MB_ICONERROR:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MB_ICONQUESTION:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MB_ICONWARNING:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MB_ICONINFORMATION:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
+    }
+    std::vector<std::pair<QPushButton*, int>> buttons;
+    auto add = [&](const char* label, QMessageBox::ButtonRole role, int id) {
+        buttons.emplace_back(box.addButton(QString::fromUtf8(label), role), id);
+    };
+    switch (flags & 0x0F) {
+    case MB_OKCANCEL:
+        add("Aceptar", QMessageBox::AcceptRole, IDOK);
+        add("Cancelar", QMessageBox::RejectRole, IDCANCEL);
+        break;
+    case MB_ABORTRETRYIGNORE:
+        add("Anular", QMessageBox::RejectRole, IDABORT);
+        add("Reintentar", QMessageBox::AcceptRole, IDRETRY);
+        add("Omitir", QMessageBox::AcceptRole, IDIGNORE);
+        break;
+    case MB_YESNOCANCEL:
+        add("Sí", QMessageBox::YesRole, IDYES);
+        add("No", QMessageBox::NoRole, IDNO);
+        add("Cancelar", QMessageBox::RejectRole, IDCANCEL);
+        break;
+    case MB_YESNO:
+        add("Sí", QMessageBox::YesRole, IDYES);
+        add("No", QMessageBox::NoRole, IDNO);
+        break;
+    case MB_RETRYCANCEL:
+        add("Reintentar", QMessageBox::AcceptRole, IDRETRY);
+        add("Cancelar", QMessageBox::RejectRole, IDCANCEL);
+        break;
+    default:
+        add("Aceptar", QMessageBox::AcceptRole, IDOK);
+        break;
+    }
+    // The program's own modal loop, not the toolkit's: timers and paints go on while the
+    // box waits, as they do under every other modal window of the program.
+    if (Application) {
+        bool answered = false;
+        QObject::connect(&box, &QMessageBox::finished, [&answered] {
+            answered = true;
+            Application->Post([] {}); // wakes the wait below
+        });
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        while (!answered && !Application->Terminated()) {
+            Application->ProcessMessages();
+            if (!answered) Application->WaitForWork(std::nullopt);
+        }
+    } else {
+        box.exec();
+    }
+    for (auto& [button, id] : buttons)
+        if (box.clickedButton() == button) return id;
+    return (flags & 0x0F) == MB_OK ? IDOK : IDCANCEL;
+}

@@ -1,0 +1,91 @@
+// The process's entry for programs on the Qt backend: the program's command line first,
+// then the window system, the real system installed as one unit, and the message loop.
+#include "Dialogs.h"
+#include "Forms.h"
+#include "Graphics.h"
+#include "Presenter.h"
+#include "ProgramEntry.h"
+#include "QtPlatform.h"
+#include "ScriptRunner.h"
+#include "System.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+std::filesystem::path ProgramDir() {
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+}
+
+// The launcher's icon for the window: the one drawn beside the program in the build tree,
+// else the installed one from the icon theme. Only the small sizes a task bar shows: decoding
+// the large ones would delay the first frame by some 15 ms.
+QIcon WindowIcon(const std::string& name) {
+    const std::filesystem::path dir = ProgramDir() / "icons";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec))
+        return QIcon::fromTheme(QString::fromStdString(name));
+    QIcon icon;
+    for (int size : {16, 32, 48})
+        icon.addFile(
+            QString::fromStdString((dir / (name + "-" + std::to_string(size) + ".png")).string()),
+            QSize(size, size));
+    return icon;
+}
+
+bool HaveDisplay() {
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* v = std::getenv(name);
+        if (v && *v) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const TProgramEntry& program = ProgramEntry();
+    TSystem system;
+    InstallSystem(&system);
+    if (auto status = program.readCommandLine(argc, argv)) return *status;
+
+    if (!HaveDisplay()) {
+        std::fprintf(stderr,
+                     "%s: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY "
+                     "is set).\nTo try it without a screen: xvfb-run -a %s\n",
+                     program.name, program.name);
+        return 1;
+    }
+    if (auto platform = DefaultQtPlatform(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
+                                          std::getenv("WAYLAND_DISPLAY")))
+        ::setenv("QT_QPA_PLATFORM", platform->c_str(), 1);
+
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QApplication qt(qtArgc, qtArgv);
+    // The window class and the desktop entry's name, so that the desktop matches the
+    // running program with its launcher.
+    QApplication::setApplicationName(program.name);
+    QGuiApplication::setDesktopFileName(program.name);
+    QApplication::setWindowIcon(WindowIcon(program.name));
+    RegisterFonts();
+
+    QtHost host;
+    system.UseHost(host);
+    system.UseDialogs(std::make_unique<QtDialogs>());
+    InitApplication();
+    program.start();
+    ScriptRunner script(host);
+    script.StartFromEnvironment();
+    Application->Run();
+    Application->DestroyForms();
+    InstallSystem(nullptr);
+    return script.Failed() ? 3 : 0;
+}

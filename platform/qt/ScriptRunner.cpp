@@ -1,0 +1,194 @@
+#include "ScriptRunner.h"
+
+#include "Compose.h"
+#include "Forms.h"
+#include "Presenter.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+unsigned KeyCode(const std::string& name) {
+    if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
+        return unsigned(std::toupper(static_cast<unsigned char>(name[0])));
+    if (name.size() >= 2 && (name[0] == 'F' || name[0] == 'f')) {
+        int n = std::atoi(name.c_str() + 1);
+        if (n >= 1 && n <= 24) return VK_F1 + unsigned(n - 1);
+    }
+    if (name == "Return") return VK_RETURN;
+    if (name == "Escape") return VK_ESCAPE;
+    if (name == "Space") return VK_SPACE;
+    return 0;
+}
+
+// The named top-level form, or the main form when no name is given.
+TWinControl* TopLevel(const std::string& formName) {
+    if (formName.empty()) return Application->MainForm();
+    for (TWinControl* w : Application->TopLevels())
+        if (w->Name == formName) return w;
+    return nullptr;
+}
+
+constexpr int kUntilPollMs = 10;
+constexpr long long kUntilLimitMs = 60000;
+
+} // namespace
+
+// What the benchmarks read: the time from the process's start to its first painted frame
+// (both on the kernel's boot clock), the resident memory and the processor time so far.
+void ScriptRunner::PrintStats() {
+    double startBootMs = 0;
+    if (std::ifstream stat("/proc/self/stat"); stat) {
+        std::string all((std::istreambuf_iterator<char>(stat)), {});
+        std::istringstream fields(all.substr(all.rfind(')') + 2));
+        std::string field;
+        for (int i = 3; i <= 22 && fields >> field; ++i)
+            if (i == 22) startBootMs = std::stod(field) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+    }
+    long rssKb = 0;
+    if (std::ifstream status("/proc/self/status"); status)
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmRSS:", 0) == 0) rssKb = std::atol(line.c_str() + 6);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    double cpuMs = usage.ru_utime.tv_sec * 1000.0 + usage.ru_utime.tv_usec / 1000.0 +
+                   usage.ru_stime.tv_sec * 1000.0 + usage.ru_stime.tv_usec / 1000.0;
+    std::printf("first_frame_ms=%.0f rss_kb=%ld cpu_ms=%.1f\n",
+                host_.FirstFrameBootMs() - startBootMs, rssKb, cpuMs);
+    std::fflush(stdout);
+}
+
+void ScriptRunner::StartFromEnvironment() {
+    const char* path = std::getenv("KYREL_SCRIPT");
+    if (!path || !*path) return;
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "kyrel: cannot read the script %s\n", path);
+        failed_ = true;
+        return;
+    }
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#') steps_.push_back(line);
+    QTimer::singleShot(0, [this] { Step(); });
+}
+
+void ScriptRunner::Until(const std::string& formName, int x, int y, unsigned rgb,
+                         long long deadlineMs) {
+    TWinControl* form = TopLevel(formName);
+    if (form && form->Visible() && x >= 0 && y >= 0 && x < form->Width() && y < form->Height()) {
+        QImage pixel(1, 1, QImage::Format_RGB32);
+        ComposeInto(*form, TRect(x, y, x + 1, y + 1), pixel);
+        if ((pixel.pixel(0, 0) & 0xFFFFFFu) == rgb) return Step();
+    }
+    if (QDateTime::currentMSecsSinceEpoch() >= deadlineMs) {
+        std::fprintf(stderr, "kyrel: %s never showed %06X at (%d, %d)\n",
+                     formName.empty() ? "the main form" : formName.c_str(), rgb, x, y);
+        failed_ = true;
+        return Step();
+    }
+    QTimer::singleShot(kUntilPollMs, [this, formName, x, y, rgb, deadlineMs] {
+        Until(formName, x, y, rgb, deadlineMs);
+    });
+}
+
+void ScriptRunner::UntilHidden(const std::string& formName, long long deadlineMs) {
+    TWinControl* form = TopLevel(formName);
+    if (!form || !form->Visible()) return Step();
+    if (QDateTime::currentMSecsSinceEpoch() >= deadlineMs) {
+        std::fprintf(stderr, "kyrel: %s was never hidden\n", formName.c_str());
+        failed_ = true;
+        return Step();
+    }
+    QTimer::singleShot(kUntilPollMs,
+                       [this, formName, deadlineMs] { UntilHidden(formName, deadlineMs); });
+}
+
+void ScriptRunner::Step() {
+    while (next_ < steps_.size()) {
+        std::istringstream words(steps_[next_++]);
+        std::string verb;
+        words >> verb;
+        auto mouse = [&](TInputEvent::Kind kind) {
+            TInputEvent e{kind};
+            words >> e.x >> e.y;
+            e.shift = kind == TInputEvent::MouseDown ? TShiftState(ssLeft) : TShiftState(0);
+            Application->PostInput(e);
+        };
+        if (verb == "wait") {
+            int ms = 0;
+            words >> ms;
+            QTimer::singleShot(ms, [this] { Step(); });
+            return;
+        } else if (verb == "move") {
+            mouse(TInputEvent::MouseMove);
+        } else if (verb == "press") {
+            mouse(TInputEvent::MouseDown);
+        } else if (verb == "release") {
+            mouse(TInputEvent::MouseUp);
+        } else if (verb == "click") {
+            std::string rest = words.str().substr(std::size_t(words.tellg()));
+            words.str(rest + " " + rest);
+            words.clear();
+            mouse(TInputEvent::MouseDown);
+            mouse(TInputEvent::MouseUp);
+        } else if (verb == "key") {
+            std::string name;
+            words >> name;
+            TInputEvent e{TInputEvent::KeyDown};
+            for (;;) {
+                auto plus = name.find('+');
+                if (plus == std::string::npos) break;
+                std::string mod = name.substr(0, plus);
+                if (mod == "shift") e.shift |= ssShift;
+                if (mod == "ctrl") e.shift |= ssCtrl;
+                if (mod == "alt") e.shift |= ssAlt;
+                name = name.substr(plus + 1);
+            }
+            e.key = KeyCode(name);
+            Application->PostInput(e);
+        } else if (verb == "until") {
+            int x = -1, y = -1;
+            std::string colour, formName;
+            words >> x >> y >> colour >> formName;
+            const unsigned rgb = unsigned(std::strtoul(colour.c_str(), nullptr, 16));
+            Until(formName, x, y, rgb, QDateTime::currentMSecsSinceEpoch() + kUntilLimitMs);
+            return;
+        } else if (verb == "hidden") {
+            std::string formName;
+            words >> formName;
+            UntilHidden(formName, QDateTime::currentMSecsSinceEpoch() + kUntilLimitMs);
+            return;
+        } else if (verb == "shot") {
+            std::string file, formName;
+            words >> file >> formName;
+            TWinControl* target = TopLevel(formName);
+            // What is pending is drawn first, as the screen would show it.
+            QTimer::singleShot(0, [this, target, file] {
+                Application->ProcessMessages();
+                if (!target || !host_.SaveSnapshot(*target, file)) {
+                    std::fprintf(stderr, "kyrel: cannot save the picture %s\n", file.c_str());
+                    failed_ = true;
+                }
+                Step();
+            });
+            return;
+        } else if (verb == "stats") {
+            PrintStats();
+        } else if (verb == "quit") {
+            Application->Terminate();
+            return;
+        } else {
+            std::fprintf(stderr, "kyrel: unknown script step '%s'\n", verb.c_str());
+            failed_ = true;
+        }
+    }
+}

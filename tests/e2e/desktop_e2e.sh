@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# kyrel on a desktop: a private X display with a window manager that frames dialogs and
+# places windows, driven by real pointer and key events through the X server. Checks that
+# the task bar knows the program as "Kyrel" of class kyrel, that the About dialog opens with
+# F12 and closes with a click on "Aceptar" where the user sees it, that F12 works again
+# after each modal window closes (the About dialog, the exit screen by NO), and that the
+# exit screen's NO is hit where it shows.
+# Usage: desktop_e2e.sh KYREL_BINARY. Exits 77 (skipped) without Xvfb, openbox or xdotool.
+set -u
+kyrel=$1
+for tool in Xvfb openbox xdotool xprop xwininfo xdpyinfo; do
+  command -v $tool >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display number of our own: the lock file is taken atomically by the server itself.
+for n in $(seq 200 299); do
+  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xpid=$!
+  export DISPLAY=":$n"
+  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; kill -0 $xpid 2>/dev/null || break; sleep 0.05; done
+  xdpyinfo >/dev/null 2>&1 && break
+done
+pids+=("$xpid")
+HOME=$work openbox --config-file /dev/null >"$work/wm.log" 2>&1 &
+pids+=($!)
+sleep 0.5
+
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+KYREL_AO=null XDG_RUNTIME_DIR=$work "$kyrel" NC >"$work/kyrel.log" 2>&1 &
+kpid=$!
+pids+=("$kpid")
+
+fail() {
+  echo "FAILED: $*"
+  echo "--- kyrel's output"; cat "$work/kyrel.log"
+  exit 1
+}
+
+# Waits up to a minute for a condition (a shell command) to hold.
+until_true() {
+  local what=$1; shift
+  for _ in $(seq 600); do
+    "$@" && return 0
+    kill -0 $kpid 2>/dev/null || fail "kyrel ended while waiting for: $what"
+    sleep 0.1
+  done
+  fail "$what"
+}
+
+visible_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
+is_shown() { [[ -n $(visible_named "$1") ]]; }
+is_hidden() { [[ -z $(visible_named "$1") ]]; }
+# The top-left corner of a window's client area on the screen.
+client_origin() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x, y }'
+}
+kyrel_windows() { xdotool search --onlyvisible --class '^kyrel$' 2>/dev/null; }
+
+until_true "the main window shows" is_shown Kyrel
+main=$(visible_named Kyrel)
+xprop -id "$main" WM_CLASS | grep -q '"kyrel"' || fail "window class is not kyrel: $(xprop -id "$main" WM_CLASS)"
+read -r mx my < <(client_origin "$main")
+echo "main window at $mx,$my"
+
+about_by_click() {
+  xdotool key F12
+  until_true "F12 opens the About dialog" is_shown "Acerca de Kyrel"
+  local about; about=$(visible_named "Acerca de Kyrel")
+  local ax ay; read -r ax ay < <(client_origin "$about")
+  # Aceptar is at (127, 220), 75 x 25, in the dialog's client area.
+  sleep 0.3
+  xdotool mousemove $((ax + 164)) $((ay + 232)) click 1
+  until_true "a click on Aceptar closes the About dialog" is_hidden "Acerca de Kyrel"
+}
+
+about_by_click
+about_by_click
+xdotool key F12
+until_true "F12 opens the About dialog" is_shown "Acerca de Kyrel"
+xdotool key Return
+until_true "Return closes the About dialog" is_hidden "Acerca de Kyrel"
+about_by_click
+
+# Power on, wait for the start-up sequence, power off: the exit screen asks; NO keeps the
+# program, and F12 still opens the About dialog.
+xdotool mousemove $((mx + 103)) $((my + 175)) click 1
+sleep 5
+xdotool mousemove $((mx + 103)) $((my + 175)) click 1
+two_windows() { [[ $(kyrel_windows | wc -l) -ge 2 ]]; }
+until_true "switching off shows the exit screen" two_windows
+salir=$(kyrel_windows | grep -v "^$main\$" | head -1)
+xdotool getwindowname "$salir" | grep -qx Kyrel || fail "exit screen named $(xdotool getwindowname "$salir")"
+read -r sx sy < <(client_origin "$salir")
+sleep 0.5
+xdotool mousemove $((sx + 272)) $((sy + 210)) click 1
+one_window() { [[ $(kyrel_windows | wc -l) -eq 1 ]]; }
+until_true "NO closes the exit screen" one_window
+about_by_click
+
+kill -0 $kpid 2>/dev/null || fail "kyrel ended"
+echo "desktop: every check passed"
