@@ -19,5 +19,5 @@ class IDialogs {
     virtual int MessageBox(const AnsiString& text, const AnsiString& caption, unsigned flags) = 0;
 };
 
+// The system's message boxes (System.h).
 IDialogs& DialogsService();
-std::unique_ptr<IDialogs> SetDialogsService(std::unique_ptr<IDialogs> dialogs);

@@ -1,11 +1,12 @@
 #include "NativeControl.h"
 
+#include "System.h"
+
 #include <map>
 
 namespace {
 std::map<std::string, TNativeViewFactory>& Classes() {
-    static std::map<std::string, TNativeViewFactory> classes;
-    return classes;
+    return System().NativeClasses().factories;
 }
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "Exceptions.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,11 @@ class EOleError : public Exception {
 };
 
 using TNativeViewFactory = std::function<std::unique_ptr<INativeView>()>;
+// The classes the system knows (System.h).
+class TNativeClasses {
+  public:
+    std::map<std::string, TNativeViewFactory> factories;
+};
 // Makes a class id known; a null factory forgets it.
 void RegisterNativeViewClass(const std::string& classId, TNativeViewFactory factory);
 // A new component of the class; raises EOleError when the class is unknown or its factory

@@ -1,5 +1,7 @@
 #include "Registry.h"
 
+#include "System.h"
+
 #include "Shell.h"
 #include "SysUtils.h"
 #include "WinPath.h"
@@ -49,11 +51,6 @@ class DesktopRegistry final : public IRegistry {
     std::optional<std::string> opener_;
 };
 
-std::unique_ptr<IRegistry>& Installed() {
-    static std::unique_ptr<IRegistry> registry;
-    return registry;
-}
-
 } // namespace
 
 void TMemoryRegistry::SetValue(HKEY root, const AnsiString& key, const AnsiString& name,
@@ -92,14 +89,7 @@ std::unique_ptr<IRegistry> CreateDesktopRegistry(const std::optional<std::string
 }
 
 IRegistry& RegistryService() {
-    auto& r = Installed();
-    if (!r) r = CreateDesktopRegistry();
-    return *r;
-}
-
-std::unique_ptr<IRegistry> SetRegistryService(std::unique_ptr<IRegistry> registry) {
-    std::swap(Installed(), registry);
-    return registry;
+    return System().Registry();
 }
 
 void TRegistry::SetRootKey(HKEY root) {

@@ -54,11 +54,8 @@ class TMemoryRegistry : public IRegistry {
 std::unique_ptr<IRegistry> CreateDesktopRegistry();
 std::unique_ptr<IRegistry> CreateDesktopRegistry(const std::optional<std::string>& openerHostPath);
 
-// The installed registry; the desktop's unless a test installed another.
+// The system's registry (System.h): the desktop's in the program.
 IRegistry& RegistryService();
-// Installs a registry and returns the previous one (null when the desktop's had not been
-// made yet). Installing null brings back the desktop's.
-std::unique_ptr<IRegistry> SetRegistryService(std::unique_ptr<IRegistry> registry);
 
 // The class library's registry object, reading only.
 class TRegistry {

@@ -3,6 +3,7 @@
 #include "Mpv.h"
 
 #include "SysUtils.h"
+#include "System.h"
 #include "WinPath.h"
 
 #include <clocale>
@@ -154,11 +155,6 @@ class MpvSound final : public ISound {
     bool failed_ = false;
 };
 
-std::unique_ptr<ISound>& Installed() {
-    static std::unique_ptr<ISound> sound;
-    return sound;
-}
-
 } // namespace
 
 std::optional<std::string> FindSoundFile(const AnsiString& name) {
@@ -178,12 +174,9 @@ bool sndPlaySound(const char* name, unsigned flags) {
 }
 
 ISound& SoundService() {
-    auto& s = Installed();
-    if (!s) s = CreateMpvSound();
-    return *s;
+    return System().Sound();
 }
 
-std::unique_ptr<ISound> SetSoundService(std::unique_ptr<ISound> sound) {
-    std::swap(Installed(), sound);
-    return sound;
+std::unique_ptr<ISound> CreateHostSound() {
+    return CreateMpvSound();
 }

@@ -24,11 +24,10 @@ class ISound {
 
 bool sndPlaySound(const char* name, unsigned flags);
 
-// The installed player; libmpv's unless a test installed another.
+// The system's player (System.h).
 ISound& SoundService();
-// Installs a player and returns the previous one (null when libmpv's had not been made yet).
-// Installing null brings back libmpv's.
-std::unique_ptr<ISound> SetSoundService(std::unique_ptr<ISound> sound);
+// The host's player, for the program's system.
+std::unique_ptr<ISound> CreateHostSound();
 
 // The host file a sound name plays: the file itself or, for a name without extension that
 // names no file, the same name with ".WAV", as the system's player tries it.

@@ -1,5 +1,7 @@
 #include "WinPath.h"
 
+#include "System.h"
+
 #include "SysUtils.h"
 
 #include <cerrno>
@@ -14,16 +16,8 @@
 
 namespace {
 
-struct Namespace {
-    TDriveMap drives;
-    AnsiString currentDir; // empty until set or first asked for
-    AnsiString program;
-    std::vector<AnsiString> arguments;
-};
-
-Namespace& State() {
-    static Namespace ns;
-    return ns;
+TNamespace& State() {
+    return System().Namespace();
 }
 
 std::optional<char> DriveLetter(char letter) {

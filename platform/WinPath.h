@@ -25,7 +25,15 @@ class TDriveMap {
     std::map<char, std::string> drives_;
 };
 
-// The one drive map of the program. Tests replace it by assignment (DriveMap() = saved).
+// The program's view of the Windows namespace, held by the system (System.h).
+struct TNamespace {
+    TDriveMap drives;
+    AnsiString currentDir; // empty until set or first asked for
+    AnsiString program;
+    std::vector<AnsiString> arguments;
+};
+
+// The system's drive map.
 TDriveMap& DriveMap();
 
 // The folder relative paths start from; at first the program's folder. Always ends in "\".

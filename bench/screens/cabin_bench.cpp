@@ -21,12 +21,9 @@ namespace {
 struct ReadyCabin {
     Harness h;
     ReadyCabin() {
-        BackForm = nullptr;
-        SetRandSeed(0);
         DriveMap().Map('D', KYREL_CD);
         SetCommandLine("D:\\KYREL.EXE", {"D", "NC"});
-        InitUnits();
-        CreateForms();
+        StartProgram();
         Application->MainForm()->Show();
         h.Dispatch();
         const TPoint onoff = Point("ONOFF");

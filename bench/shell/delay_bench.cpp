@@ -2,6 +2,7 @@
 // shown window and a timer repainting it ten times a second, as the screens have.
 #include "Forms.h"
 #include "Presenter.h"
+#include "System.h"
 #include "kylib.h"
 
 #include <QApplication>
@@ -51,10 +52,12 @@ int main(int argc, char** argv) {
     QApplication qt(argc, argv);
     InitApplication();
     QtHost host;
-    SetHost(&host);
+    TSystem system;
+    system.UseHost(host);
+    InstallSystem(&system);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     Application->DestroyForms();
-    SetHost(nullptr);
+    InstallSystem(nullptr);
     return 0;
 }

@@ -8,6 +8,18 @@
 #include "kytime.h"
 #include "kyvisor.h"
 
+#include "Random.h"
+
+void ResetProgram() {
+    FondoFrm = nullptr;
+    MainFrm = nullptr;
+    SalirFrm = nullptr;
+    VisorFrm = nullptr;
+    AboutDlg = nullptr;
+    BackForm = nullptr;
+    SetRandSeed(0);
+}
+
 void InitUnits() {
     InitContentDirs();
     InitElapsedClock();
@@ -20,4 +32,10 @@ void CreateForms() {
     Application->CreateForm(SalirFrm);
     Application->CreateForm(VisorFrm);
     Application->CreateForm(AboutDlg);
+}
+
+void StartProgram() {
+    ResetProgram();
+    InitUnits();
+    CreateForms();
 }

@@ -20,6 +20,7 @@ bool FakeSound::PlaySound(const char* name, unsigned flags) {
     std::uint64_t length = Lookup(durations_, name).value_or(0);
     current_ = name;
     currentEnd_ = now + length;
+    if (OnPlay) OnPlay(name);
     if ((flags & SND_ASYNC) == 0) {
         if (VirtualClock* clock = VirtualTime()) clock->Advance(length);
     }

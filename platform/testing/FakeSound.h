@@ -4,6 +4,7 @@
 #include "Sound.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -17,6 +18,9 @@ struct SoundCall {
 class FakeSound final : public ISound {
   public:
     bool PlaySound(const char* name, unsigned flags) override;
+    // Called with each name as it starts to play, before any of its time passes: what the
+    // screen shows at the moment a sound begins.
+    std::function<void(const char* name)> OnPlay;
 
     const std::vector<SoundCall>& Calls() const { return calls_; }
     void ClearCalls() { calls_.clear(); }

@@ -31,38 +31,16 @@ int FakeDialogs::MessageBox(const AnsiString& text, const AnsiString& caption, u
     return answer;
 }
 
-Harness::Harness(std::uint64_t startMs) {
+Harness::Harness(std::uint64_t startMs) : clock_(startMs), names_(System().Namespace()) {
     EnsureGuiForTests();
-    auto clock = std::make_unique<VirtualClock>(startMs);
-    clock_ = clock.get();
-    SetClock(std::move(clock));
-    auto dialogs = std::make_unique<FakeDialogs>();
-    dialogs_ = dialogs.get();
-    SetDialogsService(std::move(dialogs));
-    auto shell = std::make_unique<FakeShell>();
-    shell_ = shell.get();
-    SetShellService(std::move(shell));
-    auto sound = std::make_unique<FakeSound>();
-    sound_ = sound.get();
-    SetSoundService(std::move(sound));
-    auto registry = std::make_unique<FakeRegistry>();
-    registry_ = registry.get();
-    SetRegistryService(std::move(registry));
-    savedDrives_ = DriveMap();
-    SetHost(this);
+    previous_ = InstallSystem(this);
     ResetApplication();
 }
 
 Harness::~Harness() {
     if (Application) Application->DestroyForms();
     ResetApplication();
-    SetHost(nullptr);
-    SetDialogsService(nullptr);
-    SetShellService(nullptr);
-    SetSoundService(nullptr);
-    SetRegistryService(nullptr);
-    DriveMap() = savedDrives_;
-    SetClock(nullptr);
+    InstallSystem(previous_);
 }
 
 void Harness::SetScreenSize(int width, int height) {
@@ -145,9 +123,9 @@ void Harness::Dispatch() {
 }
 
 void Harness::Advance(std::uint64_t ms) {
-    std::uint64_t target = clock_->NowMs() + ms;
+    std::uint64_t target = clock_.NowMs() + ms;
     Application->ProcessMessages();
-    while (clock_->NowMs() < target) {
+    while (clock_.NowMs() < target) {
         Application->WaitForWork(target);
         Application->ProcessMessages();
     }
@@ -163,12 +141,12 @@ void Harness::WaitForWork(std::optional<std::uint64_t> deadline) {
     if (!timed_.empty() && (!deadline || timed_.front().first <= *deadline)) {
         auto [when, fn] = std::move(timed_.front());
         timed_.erase(timed_.begin());
-        clock_->AdvanceTo(when);
+        clock_.AdvanceTo(when);
         fn();
         return;
     }
     if (deadline) {
-        clock_->AdvanceTo(*deadline);
+        clock_.AdvanceTo(*deadline);
         return;
     }
     if (!idle_.empty()) {

@@ -1,13 +1,16 @@
 #pragma once
-// The headless host for tests: a virtual clock, a screen of a size the test sets, input
-// sent through the same routing as real input, scripted message-box answers, and the
-// composed pixels of any top-level window.
+// The headless system for tests: a virtual clock, a screen of a size the test sets, input
+// sent through the same routing as real input, scripted message-box answers, fakes of the
+// shell, sound and registry, and the composed pixels of any top-level window. Made, it is
+// the installed system and the application is new; gone, the system before it is back.
 #include "Clock.h"
 #include "Dialogs.h"
 #include "FakeRegistry.h"
 #include "FakeShell.h"
 #include "FakeSound.h"
 #include "Forms.h"
+#include "NativeControl.h"
+#include "System.h"
 #include "WinPath.h"
 
 #include <deque>
@@ -29,20 +32,27 @@ class FakeDialogs final : public IDialogs {
     int MessageBox(const AnsiString& text, const AnsiString& caption, unsigned flags) override;
 };
 
-class Harness final : public IHost {
+class Harness final : public ISystem, public IHost {
   public:
-    // Starts a fresh application on a virtual clock at the given time.
+    // Starts a fresh application on a virtual clock at the given time. The Windows namespace
+    // starts as the system before it had it.
     explicit Harness(std::uint64_t startMs = 1'000'000);
     ~Harness() override;
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
 
-    FakeDialogs& Dialogs() { return *dialogs_; }
-    FakeShell& Shell() { return *shell_; }
-    FakeSound& Sound() { return *sound_; }
-    FakeRegistry& Registry() { return *registry_; }
-    VirtualClock& Time() { return *clock_; }
-    std::uint64_t Now() const { return clock_->NowMs(); }
+    // ISystem, with the fakes as they are.
+    IClock& Clock() override { return clock_; }
+    IHost& Host() override { return *this; }
+    FakeDialogs& Dialogs() override { return dialogs_; }
+    FakeShell& Shell() override { return shell_; }
+    FakeSound& Sound() override { return sound_; }
+    FakeRegistry& Registry() override { return registry_; }
+    TNamespace& Namespace() override { return names_; }
+    TNativeClasses& NativeClasses() override { return classes_; }
+
+    VirtualClock& Time() { return clock_; }
+    std::uint64_t Now() const { return clock_.NowMs(); }
 
     // Changes the screen size and tells the windows, as a change of display mode does.
     void SetScreenSize(int width, int height);
@@ -88,12 +98,14 @@ class Harness final : public IHost {
 
   private:
     void Send(const TInputEvent& e);
-    VirtualClock* clock_;
-    FakeDialogs* dialogs_;
-    FakeShell* shell_;
-    FakeSound* sound_;
-    FakeRegistry* registry_;
-    TDriveMap savedDrives_;
+    VirtualClock clock_;
+    FakeDialogs dialogs_;
+    FakeShell shell_;
+    FakeSound sound_;
+    FakeRegistry registry_;
+    TNamespace names_;
+    TNativeClasses classes_;
+    ISystem* previous_ = nullptr;
     int screenW_ = 1024, screenH_ = 768;
     TPoint pointer_{-1, -1};
     TShiftState buttons_ = 0;

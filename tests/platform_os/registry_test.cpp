@@ -1,22 +1,28 @@
 // The read-only registry view and the browser command it presents.
 #include "Registry.h"
 #include "Shell.h"
+#include "System.h"
 #include "TempTree.h"
+#include "WinPath.h"
 #include "testing/FakeRegistry.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Installs a registry for one test.
+// Installs a system with this registry for one test.
 class RegistryGuard {
   public:
-    explicit RegistryGuard(std::unique_ptr<IRegistry> r)
-        : previous_(SetRegistryService(std::move(r))) {}
-    ~RegistryGuard() { SetRegistryService(std::move(previous_)); }
+    explicit RegistryGuard(std::unique_ptr<IRegistry> r) {
+        system_.UseRegistry(std::move(r));
+        system_.Namespace() = System().Namespace();
+        previous_ = InstallSystem(&system_);
+    }
+    ~RegistryGuard() { InstallSystem(previous_); }
 
   private:
-    std::unique_ptr<IRegistry> previous_;
+    TSystem system_;
+    ISystem* previous_ = nullptr;
 };
 
 TEST(TRegistry, OpensKeysWithoutRegardToCaseAndNeverCreates) {

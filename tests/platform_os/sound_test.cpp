@@ -4,6 +4,7 @@
 #include "SysUtils.h"
 #include "TempTree.h"
 #include "testing/FakeSound.h"
+#include "testing/Harness.h"
 
 #include <chrono>
 #include <cstring>
@@ -88,15 +89,8 @@ TEST_F(MpvSoundTest, ANameWithoutExtensionIsTriedWithWav) {
 
 class FakeSoundTest : public ::testing::Test {
   protected:
-    void SetUp() override { previousClock_ = SetClock(std::make_unique<VirtualClock>(1000)); }
-    void TearDown() override {
-        SetClock(std::move(previousClock_));
-        SetSoundService(std::move(previousSound_));
-    }
-
-    std::unique_ptr<IClock> previousClock_;
-    std::unique_ptr<ISound> previousSound_ = SetSoundService(std::make_unique<FakeSound>());
-    FakeSound& sound_ = static_cast<FakeSound&>(SoundService());
+    Harness system_{1000};
+    FakeSound& sound_ = system_.Sound();
 };
 
 TEST_F(FakeSoundTest, WaitingSoundsTakeVirtualTime) {

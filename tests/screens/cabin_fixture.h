@@ -92,12 +92,9 @@ inline TPoint Centre(const AnsiString& region) {
 class Cabin {
   public:
     explicit Cabin(Harness& h, const std::string& cd = Cd().Path()) : h_(h) {
-        BackForm = nullptr;
-        SetRandSeed(0);
         DriveMap().Map('D', cd);
         SetCommandLine("D:\\KYREL.EXE", {"D", "NC"});
-        InitUnits();
-        CreateForms();
+        StartProgram();
         Application->MainForm()->Show();
         h_.Dispatch();
     }

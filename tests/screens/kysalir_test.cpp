@@ -22,21 +22,6 @@ TPoint MouthCentre() {
     return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
 }
 
-// Lets a test look at the screen at the moment a sound starts, and still hear it.
-class WatchedSound final : public ISound {
-  public:
-    explicit WatchedSound(std::function<void(const char*)> onPlay)
-        : onPlay_(std::move(onPlay)), inner_(SetSoundService(nullptr)) {}
-    bool PlaySound(const char* name, unsigned flags) override {
-        if (name) onPlay_(name);
-        return inner_->PlaySound(name, flags);
-    }
-
-  private:
-    std::function<void(const char*)> onPlay_;
-    std::unique_ptr<ISound> inner_;
-};
-
 // Shows the dialog and clicks the answer (a region name) after the given time.
 TModalResult Answer(Harness& h, const AnsiString& region, std::uint64_t afterMs = 200) {
     h.At(h.Now() + afterMs, [&h, region] {
@@ -75,13 +60,13 @@ TEST(Salir, SiLightsTheMouthForTheFarewellThenWaitsASecondAndSaysYes) {
     h.Sound().SetDuration("MATANE.WAV", 1500);
     std::uint8_t mouthWhileSpeaking = 0;
     TColor mouthPixel = 0;
-    SetSoundService(std::make_unique<WatchedSound>([&](const char* name) {
+    h.Sound().OnPlay = [&](const char* name) {
         if (std::string(name) != "D:\\SND\\MATANE.WAV") return;
         mouthWhileSpeaking = SalirFrm->Hot->GetRegionState("BOCA");
         // What the screen shows now: the sound holds the program until it ends.
         mouthPixel = ComposeWindow(*SalirFrm, SalirFrm->ClientRect())
                          .Pixel(MouthCentre().X, MouthCentre().Y);
-    }));
+    };
     const std::uint64_t click = h.Now() + 200;
     bool darkAndOpenAfterTheSound = false;
     h.At(click + 1500 + 500, [&] {

@@ -32,10 +32,8 @@ struct Cd {
 
 struct Program {
     explicit Program(Harness& h, std::vector<AnsiString> args = {"D", "NC"}) {
-        BackForm = nullptr; // as at program start
         SetCommandLine("D:\\KYREL.EXE", std::move(args));
-        InitUnits();
-        CreateForms();
+        StartProgram();
         // The message loop's first step: it shows the main form.
         Application->MainForm()->Show();
         h.Dispatch();

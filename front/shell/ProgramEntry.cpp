@@ -1,18 +1,11 @@
-// kyrel: the CD front-end. Sets up the Windows namespace from the command line, puts the
-// Qt presenter in place of the window system and runs the program's forms.
-#include "Forms.h"
-#include "Graphics.h"
-#include "Presenter.h"
+// kyrel: the CD front-end. Its command line sets up the Windows namespace; its start is the
+// units' and the forms'. The backend runs the rest.
+#include "ProgramEntry.h"
 #include "Program.h"
-#include "ScriptRunner.h"
 #include "WinPath.h"
-
-#include <QApplication>
-#include <QIcon>
 
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -51,32 +44,8 @@ std::string BundledCd() {
     return (dir / "cd").string();
 }
 
-// The launcher's icon for the window: the one drawn beside the program in the build tree,
-// else the installed one from the icon theme. Only the small sizes a task bar shows: decoding
-// the large ones would delay the first frame by some 15 ms.
-QIcon WindowIcon() {
-    const std::filesystem::path dir = ProgramDir() / "icons";
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec)) return QIcon::fromTheme("kyrel");
-    QIcon icon;
-    for (int size : {16, 32, 48})
-        icon.addFile(
-            QString::fromStdString((dir / ("kyrel-" + std::to_string(size) + ".png")).string()),
-            QSize(size, size));
-    return icon;
-}
-
-bool HaveDisplay() {
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* v = std::getenv(name);
-        if (v && *v) return true;
-    }
-    return false;
-}
-
-} // namespace
-
-int main(int argc, char** argv) {
+// The command line, read before any window exists.
+std::optional<int> ReadCommandLine(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--help")) {
             std::fputs(kUsage, stdout);
@@ -98,31 +67,12 @@ int main(int argc, char** argv) {
     if (!first.empty() && std::isalpha(static_cast<unsigned char>(first[0])) &&
         !DriveMap().Folder(first[0]))
         DriveMap().Map(first[0], *DriveMap().Folder('D'));
+    return std::nullopt;
+}
 
-    if (!HaveDisplay()) {
-        std::fputs("kyrel: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY "
-                   "is set).\nTo try it without a screen: xvfb-run -a kyrel\n",
-                   stderr);
-        return 1;
-    }
+} // namespace
 
-    int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
-    QApplication qt(qtArgc, qtArgv);
-    QApplication::setWindowIcon(WindowIcon());
-    RegisterFonts();
-
-    InitApplication();
-    QtHost host;
-    SetHost(&host);
-    SetDialogsService(std::make_unique<QtDialogs>());
-
-    InitUnits();
-    CreateForms();
-    ScriptRunner script(host);
-    script.StartFromEnvironment();
-    Application->Run();
-    Application->DestroyForms();
-    SetHost(nullptr);
-    return script.Failed() ? 3 : 0;
+const TProgramEntry& ProgramEntry() {
+    static const TProgramEntry entry{"kyrel", ReadCommandLine, StartProgram};
+    return entry;
 }
