@@ -3,30 +3,51 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
 TempFolder::TempFolder() {
     std::string pattern = (fs::temp_directory_path() / "kyrel-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    path_ = pattern;
+    root_ = pattern;
 }
 
 TempFolder::~TempFolder() {
     std::error_code ec;
-    fs::remove_all(path_, ec);
+    fs::remove_all(root_, ec);
 }
 
-void TempFolder::Write(const std::string& relative, const std::vector<std::uint8_t>& bytes) const {
-    fs::path p = fs::path(path_) / relative;
+std::string TempFolder::Path(const std::string& relative) const {
+    return root_ + "/" + relative;
+}
+
+std::string TempFolder::Folder(const std::string& relative) const {
+    const std::string path = Path(relative);
+    fs::create_directories(path);
+    return path;
+}
+
+std::string TempFolder::Write(const std::string& relative, const std::vector<std::uint8_t>& bytes,
+                              mode_t mode) const {
+    return Write(relative, std::string(bytes.begin(), bytes.end()), mode);
+}
+
+std::string TempFolder::Write(const std::string& relative, const std::string& text,
+                              mode_t mode) const {
+    const fs::path p = Path(relative);
     fs::create_directories(p.parent_path());
-    std::ofstream out(p, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(p, std::ios::binary) << text;
+    // Set outright, so that the bits do not depend on the umask the tests run under.
+    ::chmod(p.c_str(), mode);
+    return p.string();
 }
 
-void TempFolder::Write(const std::string& relative, const std::string& text) const {
-    Write(relative, std::vector<std::uint8_t>(text.begin(), text.end()));
+std::string ReadHostFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::vector<std::uint8_t> MakeBmp(int width, int height,

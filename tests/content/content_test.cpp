@@ -18,7 +18,6 @@ extern "C" {
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <regex>
@@ -62,11 +61,6 @@ fs::path need(const std::string& cdPath) {
     return p.value_or(kCd / "missing");
 }
 
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::uint32_t le(const std::string& b, std::size_t at, int bytes) {
     std::uint32_t v = 0;
     for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<std::uint8_t>(b.at(at + i));
@@ -94,7 +88,7 @@ struct Bitmap {
 };
 
 Bitmap readBmp(const fs::path& path) {
-    const std::string b = readAll(path);
+    const std::string b = ReadHostFile(path);
     std::string error;
     auto picture = ReadBmp(reinterpret_cast<const std::uint8_t*>(b.data()), b.size(), error);
     if (!picture) {
@@ -115,7 +109,7 @@ struct BmpLayout {
 };
 
 BmpLayout readLayout(const fs::path& path) {
-    const std::string b = readAll(path);
+    const std::string b = ReadHostFile(path);
     BmpLayout layout;
     if (b.size() < 54 || b.substr(0, 2) != "BM") {
         ADD_FAILURE() << path << " is not a bitmap";
@@ -142,7 +136,7 @@ struct Box {
 
 std::vector<Box> readMap(const fs::path& path) {
     TStringList lines;
-    lines.SetText(readAll(path));
+    lines.SetText(ReadHostFile(path));
     THSRgnList list;
     list.LoadFromStrings(lines);
     std::vector<Box> boxes;
@@ -191,7 +185,7 @@ struct Entry {
 
 std::vector<Entry> readCatalog(const fs::path& path) {
     std::vector<Entry> entries;
-    std::string text = readAll(path);
+    std::string text = ReadHostFile(path);
     std::string line;
     std::istringstream lines(text);
     while (std::getline(lines, line)) {
@@ -396,7 +390,7 @@ class Sound : public testing::TestWithParam<SoundCase> {};
 
 TEST_P(Sound, IsPcmAt22050Hz) {
     const SoundCase& c = GetParam();
-    const std::string b = readAll(need(std::string("SND\\") + c.name));
+    const std::string b = ReadHostFile(need(std::string("SND\\") + c.name));
     ASSERT_GE(b.size(), 44u);
     EXPECT_EQ(b.substr(0, 4), "RIFF");
     EXPECT_EQ(b.substr(8, 8), "WAVEfmt ");
@@ -452,7 +446,7 @@ class Section : public testing::TestWithParam<SectionCase> {};
 TEST_P(Section, CatalogIsWindows1252AndItsTargetsExist) {
     const SectionCase& c = GetParam();
     const fs::path path = need(std::string(c.dir) + "\\" + c.catalog);
-    const std::string bytes = readAll(path);
+    const std::string bytes = ReadHostFile(path);
     for (unsigned char b : bytes)
         EXPECT_TRUE(b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D && b != 0)
             << "byte " << int(b) << " is not Windows-1252 text";
@@ -520,7 +514,7 @@ TEST(DemoCd, PagesLinkOnlyToFilesOnTheCd) {
     for (const auto& entry : fs::recursive_directory_iterator(kCd)) {
         if (upper(entry.path().extension().string()) != ".HTM") continue;
         ++pages;
-        const std::string html = readAll(entry.path());
+        const std::string html = ReadHostFile(entry.path());
         for (auto it = std::sregex_iterator(html.begin(), html.end(), link);
              it != std::sregex_iterator(); ++it) {
             std::string target = (*it)[1];
@@ -548,7 +542,7 @@ TEST(DemoCd, PagesLinkOnlyToFilesOnTheCd) {
 
 TEST(DemoCdGenerator, TwoRunsWriteTheSameBytes) {
     const TempFolder folder;
-    const fs::path base = folder.Path();
+    const fs::path base = folder.Root();
     auto run = [&](const char* name) {
         const std::string cmd = std::string("QT_QPA_PLATFORM=offscreen '") + KYREL_MKCD +
                                 "' --maps '" + kMaps.string() + "' '" + (base / name).string() +
@@ -559,9 +553,9 @@ TEST(DemoCdGenerator, TwoRunsWriteTheSameBytes) {
     ASSERT_EQ(run("b"), 0);
     std::map<fs::path, std::string> a, b;
     for (const auto& e : fs::recursive_directory_iterator(base / "a"))
-        if (e.is_regular_file()) a[fs::relative(e.path(), base / "a")] = readAll(e.path());
+        if (e.is_regular_file()) a[fs::relative(e.path(), base / "a")] = ReadHostFile(e.path());
     for (const auto& e : fs::recursive_directory_iterator(base / "b"))
-        if (e.is_regular_file()) b[fs::relative(e.path(), base / "b")] = readAll(e.path());
+        if (e.is_regular_file()) b[fs::relative(e.path(), base / "b")] = ReadHostFile(e.path());
     EXPECT_GT(a.size(), 50u);
     ASSERT_EQ(a.size(), b.size());
     for (const auto& [path, bytes] : a) {

@@ -4,12 +4,14 @@
 #include "HotImg.h"
 #include "SysUtils.h"
 #include "WinPath.h"
+#include "testing/Fixtures.h"
 #include "testing/Harness.h"
+#include "testing/NamespaceGuard.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -92,27 +94,12 @@ inline TBitmap Picture(int w, int h, TColor (*color)(int, int)) {
     return bmp;
 }
 
-// A host folder mapped as a drive letter for the life of the object; the drive map, the
-// command line and the current folder are put back afterwards.
+// A host folder mapped as a drive letter for the life of the object; the drive map and the
+// command line are put back afterwards, which takes the current folder back to the
+// program's folder.
 class TempDrive {
   public:
-    explicit TempDrive(char letter) : letter_(letter), savedMap_(DriveMap()) {
-        savedProgram_ = ParamStr(0);
-        for (int i = 1; i <= ParamCount(); ++i) savedArgs_.push_back(ParamStr(i));
-        savedDir_ = GetCurrentDir();
-        std::string pattern = (std::filesystem::temp_directory_path() / "kyhotmapXXXXXX").string();
-        folder_ = mkdtemp(pattern.data());
-        DriveMap().Map(letter, folder_);
-    }
-    ~TempDrive() {
-        SetCommandLine(savedProgram_, savedArgs_);
-        SetCurrentDir(savedDir_);
-        DriveMap() = savedMap_;
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
-    }
-    TempDrive(const TempDrive&) = delete;
-    TempDrive& operator=(const TempDrive&) = delete;
+    explicit TempDrive(char letter) : letter_(letter) { DriveMap().Map(letter, folder_.Root()); }
 
     // The Windows path of a path under the drive ("PROG\\BMP\\PIC.BMP").
     AnsiString Path(const std::string& relative) const {
@@ -120,27 +107,19 @@ class TempDrive {
     }
     // Writes a file under the drive, making its folders.
     void Write(const std::string& relative, const std::vector<std::uint8_t>& bytes) const {
-        std::string host = relative;
-        for (char& c : host)
-            if (c == '\\') c = '/';
-        std::filesystem::path p = std::filesystem::path(folder_) / host;
-        std::filesystem::create_directories(p.parent_path());
-        WriteFileBytes(Path(relative), bytes);
+        folder_.Write(HostRelative(relative), bytes);
     }
-    void MakeFolder(const std::string& relative) const {
-        std::string host = relative;
-        for (char& c : host)
-            if (c == '\\') c = '/';
-        std::filesystem::create_directories(std::filesystem::path(folder_) / host);
-    }
+    void MakeFolder(const std::string& relative) const { folder_.Folder(HostRelative(relative)); }
 
   private:
+    static std::string HostRelative(std::string relative) {
+        std::replace(relative.begin(), relative.end(), '\\', '/');
+        return relative;
+    }
+
     char letter_;
-    std::string folder_;
-    TDriveMap savedMap_;
-    AnsiString savedProgram_;
-    std::vector<AnsiString> savedArgs_;
-    AnsiString savedDir_;
+    NamespaceGuard guard_;
+    TempFolder folder_;
 };
 
 // Four regions, none of which holds the control's origin.

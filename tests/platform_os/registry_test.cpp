@@ -1,8 +1,9 @@
 // The read-only registry view and the browser command it presents.
 #include "Registry.h"
 #include "Shell.h"
-#include "TempTree.h"
 #include "testing/FakeRegistry.h"
+#include "testing/Fixtures.h"
+#include "testing/NamespaceGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +62,8 @@ AnsiString ProgramOf(const AnsiString& command) {
 
 TEST(DesktopRegistry, PresentsTheOpenerAsTheHtmlCommand) {
     NamespaceGuard guard;
-    TempTree tree;
-    tree.File("Cd/Docs/Page.htm");
+    TempFolder tree;
+    tree.Write("Cd/Docs/Page.htm");
     std::string out = tree.Path("argv.out");
     ::setenv("ARGV_DUMP_OUT", out.c_str(), 1);
     DriveMap().Map('E', tree.Path("Cd"));
