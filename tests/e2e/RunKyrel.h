@@ -2,7 +2,11 @@
 // (ctest -j) or two checkouts on one machine never share a script, an output or a picture.
 #pragma once
 
+#include "Exceptions.h"
+#include "Graphics.h"
 #include "testing/Fixtures.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +14,7 @@
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace e2e {
 
@@ -51,5 +56,20 @@ class Run {
   private:
     TempFolder dir_;
 };
+
+// A picture of the demo CD (FILE in its BMP folder) as the program shows it: read by the
+// platform's own BMP reader. A null image, and a failure, when it does not read.
+inline QImage CdPicture(const std::string& file) {
+    const std::string path = std::string(KYREL_CD) + "/BMP/" + file;
+    const std::string bytes = ReadHostFile(path);
+    TBitmap bitmap;
+    try {
+        bitmap.LoadFromBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    } catch (const Exception& e) {
+        ADD_FAILURE() << path << ": " << e.Message();
+        return {};
+    }
+    return bitmap.Image();
+}
 
 } // namespace e2e
