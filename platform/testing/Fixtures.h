@@ -36,8 +36,10 @@ class TempFolder {
 // The whole content of a host file; empty when it cannot be read.
 std::string ReadHostFile(const std::string& path);
 
-// A 24-bit BMP file whose pixel (x, y) has the colour the function gives.
+// A BMP file whose pixel (x, y) has the colour the function gives, 24 bits a pixel; or,
+// with a colour table, 8 bits a pixel and the function gives indexes into the table.
 std::vector<std::uint8_t> MakeBmp(int width, int height,
-                                  const std::function<TColor(int, int)>& color);
+                                  const std::function<TColor(int, int)>& color,
+                                  const std::vector<TColor>& palette = {});
 // A BMP of one colour.
 std::vector<std::uint8_t> MakeBmp(int width, int height, TColor color);

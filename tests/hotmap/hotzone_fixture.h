@@ -31,66 +31,9 @@ inline TColor LitPixel(int x, int y) {
     return RGB(x & 0xFF, y & 0xFF, kLitBlue);
 }
 
-inline void Put16(std::vector<std::uint8_t>& b, unsigned v) {
-    b.push_back(v & 0xFF);
-    b.push_back((v >> 8) & 0xFF);
-}
-inline void Put32(std::vector<std::uint8_t>& b, unsigned v) {
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
-
-// A bitmap file, 24 bits a pixel, or 8 bits with the given colour table (then Color
-// gives indexes into it).
-inline std::vector<std::uint8_t> BmpBytes(int w, int h,
-                                          const std::function<TColor(int, int)>& color,
-                                          const std::vector<TColor>& palette = {}) {
-    const int bits = palette.empty() ? 24 : 8;
-    const int stride = ((w * bits / 8) + 3) & ~3;
-    const unsigned tableSize = static_cast<unsigned>(palette.size()) * 4;
-    std::vector<std::uint8_t> b;
-    b.push_back('B');
-    b.push_back('M');
-    Put32(b, 54 + tableSize + stride * h);
-    Put32(b, 0);
-    Put32(b, 54 + tableSize);
-    Put32(b, 40);
-    Put32(b, w);
-    Put32(b, h);
-    Put16(b, 1);
-    Put16(b, bits);
-    Put32(b, 0);
-    Put32(b, stride * h);
-    Put32(b, 2835);
-    Put32(b, 2835);
-    Put32(b, static_cast<unsigned>(palette.size()));
-    Put32(b, 0);
-    for (TColor c : palette) {
-        b.push_back(GetBValue(c));
-        b.push_back(GetGValue(c));
-        b.push_back(GetRValue(c));
-        b.push_back(0);
-    }
-    for (int y = h - 1; y >= 0; --y) {
-        std::size_t start = b.size();
-        for (int x = 0; x < w; ++x) {
-            TColor c = color(x, y);
-            if (bits == 8) {
-                b.push_back(static_cast<std::uint8_t>(c));
-            } else {
-                b.push_back(GetBValue(c));
-                b.push_back(GetGValue(c));
-                b.push_back(GetRValue(c));
-            }
-        }
-        while (b.size() - start < static_cast<std::size_t>(stride)) b.push_back(0);
-    }
-    return b;
-}
-
 inline TBitmap Picture(int w, int h, TColor (*color)(int, int)) {
     TBitmap bmp;
-    bmp.LoadFromBytes(BmpBytes(w, h, color));
+    bmp.LoadFromBytes(MakeBmp(w, h, color));
     return bmp;
 }
 
