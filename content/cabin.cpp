@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 namespace mkcd {
 
@@ -41,7 +42,7 @@ class Cockpit {
     }
 
     bool lit() const { return look_ == Look::Lit; }
-    QRectF box(const char* name) const { return QRectF(map_[QString::fromLatin1(name)].box); }
+    QRectF box(const char* name) const { return QRectF(map_.box(name)); }
 
     void plate(const QPainterPath& path, const QColor& base, std::uint32_t seed,
                double shadow = 3) {
@@ -86,8 +87,7 @@ class Cockpit {
         recess(roundedRect(QRectF(364, 31, 112, 26), 13));
         const QColor rowColours[] = {kAmber, kGreen, kCyan, kAmber, kRed, kGreen};
         for (int i = 4; i <= 15; ++i) {
-            const QString name = QStringLiteral("G%1").arg(i);
-            lamp(p_, QRectF(map_[name].box), rowColours[(i - 4) % 6], lit());
+            lamp(p_, QRectF(map_.box("G" + std::to_string(i))), rowColours[(i - 4) % 6], lit());
         }
         engravedText(p_, QRectF(104, 22, 56, 16), "KY-1", spaced(font(Face::SansBold, 10), 1.5),
                      kInk);
@@ -687,8 +687,8 @@ QImage litInBoxes(const QImage& normal, const QImage& allLit, const ImageMap& ma
     QImage out = normal.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter p(&out);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const HotRegion& r : map.regions()) {
-        const QRect box = r.box.intersected(out.rect());
+    for (const QRect& region : map.boxes()) {
+        const QRect box = region.intersected(out.rect());
         p.drawImage(box.topLeft(), allLit, box);
     }
     return out;

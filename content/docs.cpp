@@ -64,7 +64,7 @@ void lightUp(QImage& img, const QImage& lit, const ImageMap& map,
              std::initializer_list<const char*> names) {
     QPainter p(&img);
     for (const char* name : names) {
-        const QRect box = map[QString::fromLatin1(name)].box;
+        const QRect box = map.box(name);
         p.drawImage(box.topLeft(), lit, box);
     }
 }
@@ -127,7 +127,7 @@ void renderDocs(const std::filesystem::path& cdDir, const std::filesystem::path&
             {"EMANGA", "WEBS", "TOCALA", "ART", "JAPONES", "MONITOR", "G1", "G5", "G9", "G11",
              "G14", "OJO"});
     {
-        const QRect label = maps.cabin[QStringLiteral("WEBS")].box;
+        const QRect label = maps.cabin.box("WEBS");
         QPainter p(&ready);
         p.drawImage(label.left() - 46, label.top(), gifFrame(bmp / "BOLA.GIF", 1));
         p.drawImage(kThemeArea.topLeft(), gifFrame(bmp / "TEMAS.GIF", 1));

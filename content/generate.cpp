@@ -114,10 +114,10 @@ QImage readyCabin(const Maps& maps) {
     QImage out = normal.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter p(&out);
     for (const char* name : {"EMANGA", "WEBS", "TOCALA", "ART", "JAPONES", "MONITOR"}) {
-        const QRect box = maps.cabin[QString::fromLatin1(name)].box;
+        const QRect box = maps.cabin.box(name);
         p.drawImage(box.topLeft(), lit, box);
     }
-    const QRect label = maps.cabin[QStringLiteral("EMANGA")].box;
+    const QRect label = maps.cabin.box("EMANGA");
     QImage ball = drawBall(0);
     p.drawImage(QPoint(label.left() - 46, label.top()), ball);
     p.drawImage(kThemeArea.topLeft(), drawTheme(0));

@@ -1,33 +1,36 @@
 #pragma once
 
-#include <QPainterPath>
 #include <QRect>
-#include <QString>
 
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <vector>
+
+class THSRgnList;
 
 namespace mkcd {
 
-// The hot regions of a screen, read from the same image-map text the screen loads, so that
-// every control is drawn exactly under its region.
-struct HotRegion {
-    QString name;
-    QRect box;          // right and bottom exclusive, as the screens copy it
-    QPainterPath shape; // the area itself: rectangle, ellipse or polygon
-    QPointF centre() const { return QRectF(box).center(); }
-};
-
+// A screen's hot regions as the screen itself reads them: the program's own region list over
+// the same image-map text, so that every control is drawn exactly under its region. The
+// pictures need only the regions' bounding boxes.
 class ImageMap {
   public:
     static ImageMap load(const std::filesystem::path& file);
-    static ImageMap parse(const QString& text);
 
-    const HotRegion& operator[](const QString& name) const;
-    const std::vector<HotRegion>& regions() const { return regions_; }
+    ImageMap(ImageMap&&) noexcept;
+    ImageMap& operator=(ImageMap&&) noexcept;
+    ~ImageMap();
+
+    // The named region's bounding box; throws when the map has no such region, since a
+    // control drawn for a region that the screen lacks could never be lit or pressed.
+    QRect box(const std::string& name) const;
+    // Every region's bounding box, in the map's order.
+    std::vector<QRect> boxes() const;
 
   private:
-    std::vector<HotRegion> regions_;
+    explicit ImageMap(std::unique_ptr<THSRgnList> list);
+    std::unique_ptr<THSRgnList> list_;
 };
 
 } // namespace mkcd

@@ -103,7 +103,7 @@ QImage drawViewer(const ImageMap& map, Look look) {
     p.setBrush(Qt::NoBrush);
     p.drawPath(roundedRect(QRectF(123.5, 4.5, 501, 43), 11));
     p.restore();
-    const auto bx = [&](const char* name) { return QRectF(map[QString::fromLatin1(name)].box); };
+    const auto bx = [&](const char* name) { return QRectF(map.box(name)); };
     pushButton(
         p, bx("UP"), QColor(40, 150, 90), lit, lit,
         [](QPainter& q, const QRectF& r, const QColor& ink) { arrowGlyph(q, r, ink, false); });
@@ -166,7 +166,7 @@ QImage drawExit(const ImageMap& map, Look look) {
     for (QPointF c : {QPointF(12, 12), QPointF(284, 12), QPointF(12, 222)})
         screwHead(p, c, 3.5, 40);
 
-    const auto bx = [&](const char* name) { return QRectF(map[QString::fromLatin1(name)].box); };
+    const auto bx = [&](const char* name) { return QRectF(map.box(name)); };
     const QRectF mouth = bx("BOCA");
     const double cx = mouth.center().x();
 

@@ -3,36 +3,60 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
 TempFolder::TempFolder() {
     std::string pattern = (fs::temp_directory_path() / "kyrel-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    path_ = pattern;
+    root_ = pattern;
 }
 
 TempFolder::~TempFolder() {
     std::error_code ec;
-    fs::remove_all(path_, ec);
+    fs::remove_all(root_, ec);
 }
 
-void TempFolder::Write(const std::string& relative, const std::vector<std::uint8_t>& bytes) const {
-    fs::path p = fs::path(path_) / relative;
+std::string TempFolder::Path(const std::string& relative) const {
+    return root_ + "/" + relative;
+}
+
+std::string TempFolder::Folder(const std::string& relative) const {
+    const std::string path = Path(relative);
+    fs::create_directories(path);
+    return path;
+}
+
+std::string TempFolder::Write(const std::string& relative, const std::vector<std::uint8_t>& bytes,
+                              mode_t mode) const {
+    return Write(relative, std::string(bytes.begin(), bytes.end()), mode);
+}
+
+std::string TempFolder::Write(const std::string& relative, const std::string& text,
+                              mode_t mode) const {
+    const fs::path p = Path(relative);
     fs::create_directories(p.parent_path());
-    std::ofstream out(p, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(p, std::ios::binary) << text;
+    // Set outright, so that the bits do not depend on the umask the tests run under.
+    ::chmod(p.c_str(), mode);
+    return p.string();
 }
 
-void TempFolder::Write(const std::string& relative, const std::string& text) const {
-    Write(relative, std::vector<std::uint8_t>(text.begin(), text.end()));
+std::string ReadHostFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::vector<std::uint8_t> MakeBmp(int width, int height,
-                                  const std::function<TColor(int, int)>& color) {
-    std::size_t stride = (std::size_t(width) * 3 + 3) & ~std::size_t(3);
-    std::size_t size = 54 + stride * std::size_t(height);
+                                  const std::function<TColor(int, int)>& color,
+                                  const std::vector<TColor>& palette) {
+    const std::size_t bytesPerPixel = palette.empty() ? 3 : 1;
+    const std::size_t stride = (std::size_t(width) * bytesPerPixel + 3) & ~std::size_t(3);
+    const std::size_t offset = 54 + 4 * palette.size();
+    const std::size_t size = offset + stride * std::size_t(height);
     std::vector<std::uint8_t> f(size, 0);
     auto put = [&](std::size_t at, std::uint32_t v, int bytes) {
         for (int i = 0; i < bytes; ++i) f[at + i] = std::uint8_t(v >> (8 * i));
@@ -40,16 +64,27 @@ std::vector<std::uint8_t> MakeBmp(int width, int height,
     f[0] = 'B';
     f[1] = 'M';
     put(2, std::uint32_t(size), 4);
-    put(10, 54, 4);
+    put(10, std::uint32_t(offset), 4);
     put(14, 40, 4);
     put(18, std::uint32_t(width), 4);
     put(22, std::uint32_t(height), 4);
     put(26, 1, 2);
-    put(28, 24, 2);
+    put(28, std::uint32_t(8 * bytesPerPixel), 2);
+    put(46, std::uint32_t(palette.size()), 4);
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        const TColor c = palette[i];
+        f[54 + 4 * i] = std::uint8_t(GetBValue(c));
+        f[54 + 4 * i + 1] = std::uint8_t(GetGValue(c));
+        f[54 + 4 * i + 2] = std::uint8_t(GetRValue(c));
+    }
     for (int y = 0; y < height; ++y) {
-        std::uint8_t* row = f.data() + 54 + stride * std::size_t(height - 1 - y);
+        std::uint8_t* row = f.data() + offset + stride * std::size_t(height - 1 - y);
         for (int x = 0; x < width; ++x) {
-            TColor c = color(x, y);
+            const TColor c = color(x, y);
+            if (!palette.empty()) {
+                row[x] = std::uint8_t(c);
+                continue;
+            }
             row[3 * x] = std::uint8_t(GetBValue(c));
             row[3 * x + 1] = std::uint8_t(GetGValue(c));
             row[3 * x + 2] = std::uint8_t(GetRValue(c));

@@ -1,5 +1,10 @@
 // Checks the demo CD the build generated: every file the screens and catalogs name, the
 // pictures against the screens' image maps, and that the generator repeats itself exactly.
+#include "BmpReader.h"
+#include "HSRgnList.h"
+#include "Strings.h"
+#include "testing/Fixtures.h"
+
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
@@ -13,7 +18,6 @@ extern "C" {
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <regex>
@@ -57,124 +61,87 @@ fs::path need(const std::string& cdPath) {
     return p.value_or(kCd / "missing");
 }
 
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::uint32_t le(const std::string& b, std::size_t at, int bytes) {
     std::uint32_t v = 0;
     for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<std::uint8_t>(b.at(at + i));
     return v;
 }
 
-// --- Windows bitmaps -------------------------------------------------------------------
+// --- Windows bitmaps ---------------------------------------------------------------------
 
 struct Rgb {
     int r, g, b;
     bool operator==(const Rgb&) const = default;
 };
 
+// The picture as the screens see it: read by the platform's own BMP reader.
 struct Bitmap {
-    int width = 0, height = 0, bits = 0;
-    bool bottomUp = false;
-    std::uint32_t compression = 0;
-    std::vector<Rgb> palette;
-    std::vector<std::uint8_t> index; // top row first
+    BmpPicture picture;
 
+    int width() const { return picture.width; }
+    int height() const { return picture.height; }
     Rgb at(int x, int y) const {
-        return palette.at(index.at(static_cast<std::size_t>(y) * width + x));
+        const std::uint32_t p = picture.pixels.at(static_cast<std::size_t>(y) * picture.width + x);
+        return {static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF),
+                static_cast<int>(p & 0xFF)};
     }
 };
 
 Bitmap readBmp(const fs::path& path) {
-    const std::string b = readAll(path);
-    Bitmap bmp;
-    if (b.size() < 54 || b.substr(0, 2) != "BM") {
-        ADD_FAILURE() << path << " is not a bitmap";
-        return bmp;
+    const std::string b = ReadHostFile(path);
+    std::string error;
+    auto picture = ReadBmp(reinterpret_cast<const std::uint8_t*>(b.data()), b.size(), error);
+    if (!picture) {
+        ADD_FAILURE() << path << " does not read as a bitmap: " << error;
+        return {};
     }
-    EXPECT_EQ(le(b, 14, 4), 40u) << path << ": BITMAPINFOHEADER";
-    bmp.width = static_cast<int>(le(b, 18, 4));
-    const auto h = static_cast<std::int32_t>(le(b, 22, 4));
-    bmp.bottomUp = h > 0;
-    bmp.height = std::abs(h);
-    bmp.bits = static_cast<int>(le(b, 28, 2));
-    bmp.compression = le(b, 30, 4);
-    std::uint32_t colours = le(b, 46, 4);
-    if (colours == 0) colours = 1u << bmp.bits;
-    for (std::uint32_t i = 0; i < colours; ++i) {
-        const std::size_t at = 54 + i * 4;
-        bmp.palette.push_back({static_cast<std::uint8_t>(b[at + 2]),
-                               static_cast<std::uint8_t>(b[at + 1]),
-                               static_cast<std::uint8_t>(b[at])});
-    }
-    const std::size_t offset = le(b, 10, 4);
-    const std::size_t row = ((static_cast<std::size_t>(bmp.width) * bmp.bits + 31) / 32) * 4;
-    EXPECT_EQ(b.size(), offset + row * bmp.height) << path << ": rows padded to four bytes";
-    bmp.index.resize(static_cast<std::size_t>(bmp.width) * bmp.height);
-    for (int y = 0; y < bmp.height && offset + row * (y + 1) <= b.size(); ++y) {
-        const std::size_t src =
-            offset + row * static_cast<std::size_t>(bmp.bottomUp ? bmp.height - 1 - y : y);
-        for (int x = 0; x < bmp.width; ++x) {
-            const auto byte = static_cast<std::uint8_t>(b[src + (bmp.bits == 8 ? x : x / 2)]);
-            const int v = bmp.bits == 8 ? byte : (x % 2 ? byte & 15 : byte >> 4);
-            bmp.index[static_cast<std::size_t>(y) * bmp.width + x] = static_cast<std::uint8_t>(v);
-        }
-    }
-    return bmp;
+    return {std::move(*picture)};
 }
 
-// --- Image maps: just the bounding boxes, read the NCSA way the screens read them ----------
+// What the generator writes into a bitmap's headers, from the file's bytes: the platform
+// reads more layouts than these, but the CD keeps to the one its pictures always had.
+struct BmpLayout {
+    std::uint32_t infoSize = 0;
+    int bits = 0;
+    bool bottomUp = false;
+    std::uint32_t compression = 0;
+    bool rowsPadded = false; // every row padded to four bytes, and nothing after the rows
+};
+
+BmpLayout readLayout(const fs::path& path) {
+    const std::string b = ReadHostFile(path);
+    BmpLayout layout;
+    if (b.size() < 54 || b.substr(0, 2) != "BM") {
+        ADD_FAILURE() << path << " is not a bitmap";
+        return layout;
+    }
+    layout.infoSize = le(b, 14, 4);
+    const auto width = static_cast<std::size_t>(le(b, 18, 4));
+    const auto h = static_cast<std::int32_t>(le(b, 22, 4));
+    layout.bottomUp = h > 0;
+    layout.bits = static_cast<int>(le(b, 28, 2));
+    layout.compression = le(b, 30, 4);
+    const std::size_t row = ((width * layout.bits + 31) / 32) * 4;
+    layout.rowsPadded = b.size() == le(b, 10, 4) + row * std::abs(h);
+    return layout;
+}
+
+// --- Image maps: the regions' bounding boxes, read by the screens' own region list -------
 
 struct Box {
     std::string name;
-    int left, top, right, bottom; // right and bottom exclusive
-    bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+    TRect bounds; // right and bottom exclusive
+    bool contains(int x, int y) const { return bounds.Contains(x, y); }
 };
 
 std::vector<Box> readMap(const fs::path& path) {
+    TStringList lines;
+    lines.SetText(ReadHostFile(path));
+    THSRgnList list;
+    list.LoadFromStrings(lines);
     std::vector<Box> boxes;
-    std::ifstream in(path);
-    std::string line;
-    bool ncsa = false;
-    while (std::getline(in, line)) {
-        std::istringstream tokens(line);
-        std::string keyword, name, point;
-        if (!(tokens >> keyword)) continue;
-        if (line[0] == '#') {
-            ncsa = ncsa || upper(keyword).find("NCSA") != std::string::npos;
-            continue;
-        }
-        tokens >> name;
-        std::vector<std::pair<int, int>> pts;
-        while (tokens >> point && point.find(',') != std::string::npos)
-            pts.emplace_back(std::stoi(point.substr(0, point.find(','))),
-                             std::stoi(point.substr(point.find(',') + 1)));
-        keyword = upper(keyword);
-        if (pts.size() < 2) continue;
-        auto [x1, y1] = pts[0];
-        auto [x2, y2] = pts[1];
-        if (keyword == "CIRCLE" && ncsa) {
-            const int cx = x1, cy = y1;
-            if (x2 != cx) {
-                x1 = 2 * cx - x2;
-                y1 = 2 * cy - y2;
-            } else {
-                const int d = y2 - cy;
-                x1 = cx - d, y1 = cy - d, x2 = cx + d, y2 = cy + d;
-            }
-        }
-        if (keyword == "POLY") {
-            int l = x1, t = y1, r = x1, b = y1;
-            for (auto [x, y] : pts)
-                l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), b = std::max(b, y);
-            boxes.push_back({upper(name), l, t, r, b});
-        } else if (keyword == "RECT" || keyword == "CIRCLE") {
-            boxes.push_back({upper(name), std::min(x1, x2), std::min(y1, y2), std::max(x1, x2),
-                             std::max(y1, y2)});
-        }
-    }
+    for (int i = 0; i < list.Count(); ++i)
+        boxes.push_back({list.Items(i).Name, list.Items(i).Rgn->Bounds()});
     return boxes;
 }
 
@@ -218,7 +185,7 @@ struct Entry {
 
 std::vector<Entry> readCatalog(const fs::path& path) {
     std::vector<Entry> entries;
-    std::string text = readAll(path);
+    std::string text = ReadHostFile(path);
     std::string line;
     std::istringstream lines(text);
     while (std::getline(lines, line)) {
@@ -263,13 +230,17 @@ class ScreenPicture : public testing::TestWithParam<PictureCase> {};
 
 TEST_P(ScreenPicture, HasItsSizeAndDepth) {
     const PictureCase& c = GetParam();
-    const Bitmap bmp = readBmp(need(std::string("BMP\\") + c.name));
-    EXPECT_EQ(bmp.width, c.width);
-    EXPECT_EQ(bmp.height, c.height);
-    EXPECT_EQ(bmp.bits, c.bits);
-    EXPECT_TRUE(bmp.bottomUp);
-    EXPECT_EQ(bmp.compression, 0u);
-    EXPECT_LE(bmp.palette.size(), std::size_t{1} << c.bits);
+    const fs::path path = need(std::string("BMP\\") + c.name);
+    const Bitmap bmp = readBmp(path);
+    EXPECT_EQ(bmp.width(), c.width);
+    EXPECT_EQ(bmp.height(), c.height);
+    EXPECT_LE(bmp.picture.palette.size(), std::size_t{1} << c.bits);
+    const BmpLayout layout = readLayout(path);
+    EXPECT_EQ(layout.infoSize, 40u) << "BITMAPINFOHEADER";
+    EXPECT_EQ(layout.bits, c.bits);
+    EXPECT_TRUE(layout.bottomUp);
+    EXPECT_EQ(layout.compression, 0u);
+    EXPECT_TRUE(layout.rowsPadded) << "rows padded to four bytes";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -302,12 +273,12 @@ TEST_P(Highlight, DiffersOnlyInsideTheRegionsAndLightsEachControl) {
     ASSERT_FALSE(boxes.empty());
     const Bitmap normal = readBmp(need(std::string("BMP\\") + c.normal));
     const Bitmap lit = readBmp(need(std::string("BMP\\") + c.lit));
-    ASSERT_EQ(normal.width, lit.width);
-    ASSERT_EQ(normal.height, lit.height);
+    ASSERT_EQ(normal.width(), lit.width());
+    ASSERT_EQ(normal.height(), lit.height());
     std::map<std::string, int> changed;
     int outside = 0;
-    for (int y = 0; y < normal.height; ++y)
-        for (int x = 0; x < normal.width; ++x) {
+    for (int y = 0; y < normal.height(); ++y)
+        for (int x = 0; x < normal.width(); ++x) {
             if (normal.at(x, y) == lit.at(x, y)) continue;
             bool inBox = false;
             for (const Box& b : boxes)
@@ -419,7 +390,7 @@ class Sound : public testing::TestWithParam<SoundCase> {};
 
 TEST_P(Sound, IsPcmAt22050Hz) {
     const SoundCase& c = GetParam();
-    const std::string b = readAll(need(std::string("SND\\") + c.name));
+    const std::string b = ReadHostFile(need(std::string("SND\\") + c.name));
     ASSERT_GE(b.size(), 44u);
     EXPECT_EQ(b.substr(0, 4), "RIFF");
     EXPECT_EQ(b.substr(8, 8), "WAVEfmt ");
@@ -475,7 +446,7 @@ class Section : public testing::TestWithParam<SectionCase> {};
 TEST_P(Section, CatalogIsWindows1252AndItsTargetsExist) {
     const SectionCase& c = GetParam();
     const fs::path path = need(std::string(c.dir) + "\\" + c.catalog);
-    const std::string bytes = readAll(path);
+    const std::string bytes = ReadHostFile(path);
     for (unsigned char b : bytes)
         EXPECT_TRUE(b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D && b != 0)
             << "byte " << int(b) << " is not Windows-1252 text";
@@ -543,7 +514,7 @@ TEST(DemoCd, PagesLinkOnlyToFilesOnTheCd) {
     for (const auto& entry : fs::recursive_directory_iterator(kCd)) {
         if (upper(entry.path().extension().string()) != ".HTM") continue;
         ++pages;
-        const std::string html = readAll(entry.path());
+        const std::string html = ReadHostFile(entry.path());
         for (auto it = std::sregex_iterator(html.begin(), html.end(), link);
              it != std::sregex_iterator(); ++it) {
             std::string target = (*it)[1];
@@ -570,13 +541,8 @@ TEST(DemoCd, PagesLinkOnlyToFilesOnTheCd) {
 }
 
 TEST(DemoCdGenerator, TwoRunsWriteTheSameBytes) {
-    char pattern[] = "/tmp/kyrel-cd-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path base = pattern;
-    struct Cleanup {
-        fs::path dir;
-        ~Cleanup() { fs::remove_all(dir); }
-    } cleanup{base};
+    const TempFolder folder;
+    const fs::path base = folder.Root();
     auto run = [&](const char* name) {
         const std::string cmd = std::string("QT_QPA_PLATFORM=offscreen '") + KYREL_MKCD +
                                 "' --maps '" + kMaps.string() + "' '" + (base / name).string() +
@@ -587,9 +553,9 @@ TEST(DemoCdGenerator, TwoRunsWriteTheSameBytes) {
     ASSERT_EQ(run("b"), 0);
     std::map<fs::path, std::string> a, b;
     for (const auto& e : fs::recursive_directory_iterator(base / "a"))
-        if (e.is_regular_file()) a[fs::relative(e.path(), base / "a")] = readAll(e.path());
+        if (e.is_regular_file()) a[fs::relative(e.path(), base / "a")] = ReadHostFile(e.path());
     for (const auto& e : fs::recursive_directory_iterator(base / "b"))
-        if (e.is_regular_file()) b[fs::relative(e.path(), base / "b")] = readAll(e.path());
+        if (e.is_regular_file()) b[fs::relative(e.path(), base / "b")] = ReadHostFile(e.path());
     EXPECT_GT(a.size(), 50u);
     ASSERT_EQ(a.size(), b.size());
     for (const auto& [path, bytes] : a) {

@@ -2,14 +2,19 @@
 // (ctest -j) or two checkouts on one machine never share a script, an output or a picture.
 #pragma once
 
+#include "Exceptions.h"
+#include "Graphics.h"
+#include "testing/Fixtures.h"
+
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
-#include <unistd.h>
+#include <vector>
 
 namespace e2e {
 
@@ -20,20 +25,7 @@ struct Outcome {
 
 class Run {
   public:
-    Run() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "kyrel-e2e-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no private folder in /tmp";
-        dir_ = pattern;
-    }
-    ~Run() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-    Run(const Run&) = delete;
-    Run& operator=(const Run&) = delete;
-
-    std::string File(const char* name) const { return (dir_ / name).string(); }
+    std::string File(const char* name) const { return dir_.Path(name); }
 
     // Runs kyrel with ARGS under `env ENV` (NAME=VALUE, or -u NAME to remove one); stdout and
     // stderr together are the outcome's output.
@@ -44,8 +36,7 @@ class Run {
         const int status = std::system(command.c_str());
         Outcome r;
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(out);
-        r.output.assign(std::istreambuf_iterator<char>(in), {});
+        r.output = ReadHostFile(out);
         return r;
     }
 
@@ -63,7 +54,22 @@ class Run {
     }
 
   private:
-    std::filesystem::path dir_;
+    TempFolder dir_;
 };
+
+// A picture of the demo CD (FILE in its BMP folder) as the program shows it: read by the
+// platform's own BMP reader. A null image, and a failure, when it does not read.
+inline QImage CdPicture(const std::string& file) {
+    const std::string path = std::string(KYREL_CD) + "/BMP/" + file;
+    const std::string bytes = ReadHostFile(path);
+    TBitmap bitmap;
+    try {
+        bitmap.LoadFromBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    } catch (const Exception& e) {
+        ADD_FAILURE() << path << ": " << e.Message();
+        return {};
+    }
+    return bitmap.Image();
+}
 
 } // namespace e2e

@@ -20,10 +20,6 @@ constexpr int kOnOffX = 192 + 103, kOnOffY = 144 + 175;
 constexpr int kSiX = 360 + 222, kSiY = 232 + 208;
 constexpr int kNoX = 360 + 272, kNoY = 232 + 210;
 
-QImage Cd(const char* file) {
-    return QImage(QString(KYREL_CD) + "/BMP/" + file);
-}
-
 unsigned Rgb(const QImage& image, int x, int y) {
     return image.pixel(x, y) & 0xFFFFFFu;
 }
@@ -36,8 +32,9 @@ TEST(KyrelCabin, SwitchesOnAsksOnSwitchingOffAndEndsOnSi) {
     const auto click = [](int x, int y) {
         return "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
     };
-    const QImage lit = Cd("CABINAH.BMP"), dark = Cd("NEGRO.BMP"), cabin = Cd("CABINAL.BMP");
-    const QImage salirPicture = Cd("SALIRL.BMP");
+    const QImage lit = e2e::CdPicture("CABINAH.BMP"), dark = e2e::CdPicture("NEGRO.BMP"),
+                 cabin = e2e::CdPicture("CABINAL.BMP");
+    const QImage salirPicture = e2e::CdPicture("SALIRL.BMP");
     ASSERT_FALSE(lit.isNull());
     ASSERT_FALSE(salirPicture.isNull());
     // The script waits for what the cabin shows, not for a time, so a busy machine only makes

@@ -32,7 +32,7 @@ TEST(Kyrel, TheFirstFrameShowsTheFrameInsideItsOutlineAndNothingOutside) {
     e2e::Outcome r = s.Script("wait 300\nshot " + s.File("first.png") + "\nquit\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     QImage shot(QString::fromStdString(s.File("first.png")));
-    QImage frame(QString(KYREL_CD) + "/BMP/MARCO.BMP");
+    QImage frame = e2e::CdPicture("MARCO.BMP");
     ASSERT_EQ(shot.size(), QSize(640, 480));
     ASSERT_EQ(frame.size(), QSize(640, 480));
     // In the band around the screen and in the grip disc: the frame picture.

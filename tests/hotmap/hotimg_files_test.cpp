@@ -26,10 +26,6 @@ const PlaceInfo kPlaces[] = {{kElse, "ELSE\\PIC.BMP", RGB(10, 0, 0)},
                              {kProg, "PROG\\PIC.BMP", RGB(40, 0, 0)},
                              {k16M, "PROG\\16M\\PIC.BMP", RGB(50, 0, 0)}};
 
-std::vector<std::uint8_t> Solid(int w, int h, TColor c) {
-    return BmpBytes(w, h, [c](int, int) { return c; });
-}
-
 // The program is T:\PROG\KYREL.EXE and the current folder T:\CUR\; the control is made
 // after that, so its search path is T:\PROG\BMP\;T:\PROG\;T:\PROG\16M\.
 class PictureFiles : public ::testing::Test {
@@ -44,7 +40,7 @@ class PictureFiles : public ::testing::Test {
     }
     void Lay(unsigned places) {
         for (const PlaceInfo& p : kPlaces)
-            if (places & p.place) drive.Write(p.path, Solid(8, 6, p.color));
+            if (places & p.place) drive.Write(p.path, MakeBmp(8, 6, p.color));
     }
 
     Harness h;
@@ -144,7 +140,7 @@ TEST_F(PictureFiles, WritingImgSetsTheSizeAndImgHDoesNot) {
 TEST_F(PictureFiles, PaletteComesFromTheNormalPicture) {
     EXPECT_EQ(hot->GetPalette(), nullptr);
     const std::vector<TColor> table = {RGB(0, 0, 0), RGB(255, 0, 0), RGB(0, 128, 0), RGB(1, 2, 3)};
-    drive.Write("PROG\\BMP\\PAL.BMP", BmpBytes(
+    drive.Write("PROG\\BMP\\PAL.BMP", MakeBmp(
                                           4, 4, [](int x, int) { return TColor(x); }, table));
     hot->SetImgName("PAL.BMP");
     ASSERT_NE(hot->GetPalette(), nullptr);
@@ -209,8 +205,8 @@ TEST_F(HotImgOnForm, WithoutTheNormalPictureTheFormShowsThroughAndRegionsStillLi
 }
 
 TEST_F(HotImgOnForm, PictureIsClippedToTheControlAndASmallerOneLeavesTheRestUnpainted) {
-    drive.Write("BIG.BMP", BmpBytes(400, 300, NormalPixel));
-    drive.Write("SMALL.BMP", BmpBytes(100, 50, NormalPixel));
+    drive.Write("BIG.BMP", MakeBmp(400, 300, NormalPixel));
+    drive.Write("SMALL.BMP", MakeBmp(100, 50, NormalPixel));
     hot->SetImgName("T:\\BIG.BMP");
     hot->SetBounds(kLeft, kTop, 120, 90);
     const TColor face = ColorToRGB(clBtnFace);

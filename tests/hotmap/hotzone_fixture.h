@@ -4,12 +4,14 @@
 #include "HotImg.h"
 #include "SysUtils.h"
 #include "WinPath.h"
+#include "testing/Fixtures.h"
 #include "testing/Harness.h"
+#include "testing/NamespaceGuard.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -29,90 +31,18 @@ inline TColor LitPixel(int x, int y) {
     return RGB(x & 0xFF, y & 0xFF, kLitBlue);
 }
 
-inline void Put16(std::vector<std::uint8_t>& b, unsigned v) {
-    b.push_back(v & 0xFF);
-    b.push_back((v >> 8) & 0xFF);
-}
-inline void Put32(std::vector<std::uint8_t>& b, unsigned v) {
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
-
-// A bitmap file, 24 bits a pixel, or 8 bits with the given colour table (then Color
-// gives indexes into it).
-inline std::vector<std::uint8_t> BmpBytes(int w, int h,
-                                          const std::function<TColor(int, int)>& color,
-                                          const std::vector<TColor>& palette = {}) {
-    const int bits = palette.empty() ? 24 : 8;
-    const int stride = ((w * bits / 8) + 3) & ~3;
-    const unsigned tableSize = static_cast<unsigned>(palette.size()) * 4;
-    std::vector<std::uint8_t> b;
-    b.push_back('B');
-    b.push_back('M');
-    Put32(b, 54 + tableSize + stride * h);
-    Put32(b, 0);
-    Put32(b, 54 + tableSize);
-    Put32(b, 40);
-    Put32(b, w);
-    Put32(b, h);
-    Put16(b, 1);
-    Put16(b, bits);
-    Put32(b, 0);
-    Put32(b, stride * h);
-    Put32(b, 2835);
-    Put32(b, 2835);
-    Put32(b, static_cast<unsigned>(palette.size()));
-    Put32(b, 0);
-    for (TColor c : palette) {
-        b.push_back(GetBValue(c));
-        b.push_back(GetGValue(c));
-        b.push_back(GetRValue(c));
-        b.push_back(0);
-    }
-    for (int y = h - 1; y >= 0; --y) {
-        std::size_t start = b.size();
-        for (int x = 0; x < w; ++x) {
-            TColor c = color(x, y);
-            if (bits == 8) {
-                b.push_back(static_cast<std::uint8_t>(c));
-            } else {
-                b.push_back(GetBValue(c));
-                b.push_back(GetGValue(c));
-                b.push_back(GetRValue(c));
-            }
-        }
-        while (b.size() - start < static_cast<std::size_t>(stride)) b.push_back(0);
-    }
-    return b;
-}
-
 inline TBitmap Picture(int w, int h, TColor (*color)(int, int)) {
     TBitmap bmp;
-    bmp.LoadFromBytes(BmpBytes(w, h, color));
+    bmp.LoadFromBytes(MakeBmp(w, h, color));
     return bmp;
 }
 
-// A host folder mapped as a drive letter for the life of the object; the drive map, the
-// command line and the current folder are put back afterwards.
+// A host folder mapped as a drive letter for the life of the object; the drive map and the
+// command line are put back afterwards, which takes the current folder back to the
+// program's folder.
 class TempDrive {
   public:
-    explicit TempDrive(char letter) : letter_(letter), savedMap_(DriveMap()) {
-        savedProgram_ = ParamStr(0);
-        for (int i = 1; i <= ParamCount(); ++i) savedArgs_.push_back(ParamStr(i));
-        savedDir_ = GetCurrentDir();
-        std::string pattern = (std::filesystem::temp_directory_path() / "kyhotmapXXXXXX").string();
-        folder_ = mkdtemp(pattern.data());
-        DriveMap().Map(letter, folder_);
-    }
-    ~TempDrive() {
-        SetCommandLine(savedProgram_, savedArgs_);
-        SetCurrentDir(savedDir_);
-        DriveMap() = savedMap_;
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
-    }
-    TempDrive(const TempDrive&) = delete;
-    TempDrive& operator=(const TempDrive&) = delete;
+    explicit TempDrive(char letter) : letter_(letter) { DriveMap().Map(letter, folder_.Root()); }
 
     // The Windows path of a path under the drive ("PROG\\BMP\\PIC.BMP").
     AnsiString Path(const std::string& relative) const {
@@ -120,27 +50,19 @@ class TempDrive {
     }
     // Writes a file under the drive, making its folders.
     void Write(const std::string& relative, const std::vector<std::uint8_t>& bytes) const {
-        std::string host = relative;
-        for (char& c : host)
-            if (c == '\\') c = '/';
-        std::filesystem::path p = std::filesystem::path(folder_) / host;
-        std::filesystem::create_directories(p.parent_path());
-        WriteFileBytes(Path(relative), bytes);
+        folder_.Write(HostRelative(relative), bytes);
     }
-    void MakeFolder(const std::string& relative) const {
-        std::string host = relative;
-        for (char& c : host)
-            if (c == '\\') c = '/';
-        std::filesystem::create_directories(std::filesystem::path(folder_) / host);
-    }
+    void MakeFolder(const std::string& relative) const { folder_.Folder(HostRelative(relative)); }
 
   private:
+    static std::string HostRelative(std::string relative) {
+        std::replace(relative.begin(), relative.end(), '\\', '/');
+        return relative;
+    }
+
     char letter_;
-    std::string folder_;
-    TDriveMap savedMap_;
-    AnsiString savedProgram_;
-    std::vector<AnsiString> savedArgs_;
-    AnsiString savedDir_;
+    NamespaceGuard guard_;
+    TempFolder folder_;
 };
 
 // Four regions, none of which holds the control's origin.

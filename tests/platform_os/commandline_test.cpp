@@ -1,8 +1,11 @@
 // The host command line: the CD, more drives, and the front-end's own arguments.
-#include "TempTree.h"
 #include "WinPath.h"
+#include "testing/Fixtures.h"
+#include "testing/NamespaceGuard.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -22,11 +25,11 @@ class CommandLineTest : public ::testing::Test {
     }
 
     NamespaceGuard guard_;
-    TempTree tree_;
+    TempFolder tree_;
     std::string bundled_ = tree_.Folder("bundled");
     std::string cd_ = tree_.Folder("cdrom");
     std::string other_ = tree_.Folder("other");
-    std::string file_ = tree_.File("plain.txt");
+    std::string file_ = tree_.Write("plain.txt");
 };
 
 TEST_F(CommandLineTest, SetsUpTheCdTheDrivesAndTheArguments) {

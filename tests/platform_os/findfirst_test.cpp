@@ -1,6 +1,7 @@
 // Folder listing with FindFirst, FindNext and FindClose.
 #include "SysUtils.h"
-#include "TempTree.h"
+#include "testing/Fixtures.h"
+#include "testing/NamespaceGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,11 @@ struct Found {
 class FindFirstTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        tree_.File("Art/Pics/B.jpg", "12345");
-        tree_.File("Art/Pics/a.GIF");
-        tree_.File("Art/Pics/c.txt", "x", 0444);
-        tree_.File("Art/Pics/.hid");
-        tree_.File("Art/Pics/日本.txt"); // no Windows-1252 spelling
+        tree_.Write("Art/Pics/B.jpg", "12345");
+        tree_.Write("Art/Pics/a.GIF");
+        tree_.Write("Art/Pics/c.txt", "x", 0444);
+        tree_.Write("Art/Pics/.hid");
+        tree_.Write("Art/Pics/日本.txt"); // no Windows-1252 spelling
         tree_.Folder("Art/Pics/Sub");
         DriveMap().Map('E', tree_.Root());
         SetCommandLine("E:\\KYREL.EXE", {});
@@ -44,7 +45,7 @@ class FindFirstTest : public ::testing::Test {
     }
 
     NamespaceGuard guard_;
-    TempTree tree_;
+    TempFolder tree_;
 };
 
 TEST_F(FindFirstTest, ListsAFolderAsTheSystemDoes) {

@@ -2,9 +2,10 @@
 #include "Registry.h"
 #include "Shell.h"
 #include "System.h"
-#include "TempTree.h"
 #include "WinPath.h"
 #include "testing/FakeRegistry.h"
+#include "testing/Fixtures.h"
+#include "testing/NamespaceGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -67,8 +68,8 @@ AnsiString ProgramOf(const AnsiString& command) {
 
 TEST(DesktopRegistry, PresentsTheOpenerAsTheHtmlCommand) {
     NamespaceGuard guard;
-    TempTree tree;
-    tree.File("Cd/Docs/Page.htm");
+    TempFolder tree;
+    tree.Write("Cd/Docs/Page.htm");
     std::string out = tree.Path("argv.out");
     ::setenv("ARGV_DUMP_OUT", out.c_str(), 1);
     DriveMap().Map('E', tree.Path("Cd"));

@@ -2,11 +2,14 @@
 // and the system's result codes.
 #include "Shell.h"
 #include "SysUtils.h"
-#include "TempTree.h"
 #include "testing/FakeShell.h"
+#include "testing/Fixtures.h"
 #include "testing/Harness.h"
+#include "testing/NamespaceGuard.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <sys/wait.h>
 
 namespace {
@@ -41,9 +44,9 @@ class HostShellTest : public ::testing::Test {
     void SetUp() override {
         Install("Bin/tool");
         Install("My Tools/Tool");
-        tree_.File("Docs/Page.htm", "<p>");
-        tree_.File("Docs/Año.txt");
-        tree_.File("Setup/IE4SETUP.EXE", "MZ");
+        tree_.Write("Docs/Page.htm", "<p>");
+        tree_.Write("Docs/Año.txt");
+        tree_.Write("Setup/IE4SETUP.EXE", "MZ");
         DriveMap().Map('E', tree_.Root());
         SetCommandLine("E:\\KYREL.EXE", {});
         ::setenv("ARGV_DUMP_OUT", out_.c_str(), 1);
@@ -51,7 +54,7 @@ class HostShellTest : public ::testing::Test {
     void TearDown() override { ::unsetenv("ARGV_DUMP_OUT"); }
 
     void Install(const std::string& relative) {
-        tree_.File(relative, ReadHostFile(ARGV_DUMP), 0755);
+        tree_.Write(relative, ReadHostFile(ARGV_DUMP), 0755);
     }
 
     // The working folder and the arguments the last started program received.
@@ -69,7 +72,7 @@ class HostShellTest : public ::testing::Test {
     }
 
     NamespaceGuard guard_;
-    TempTree tree_;
+    TempFolder tree_;
     std::string out_ = tree_.Path("argv.out");
     // The test program stands in for the desktop's opener, so what xdg-open would be
     // given is written down.
@@ -139,7 +142,7 @@ TEST_F(HostShellTest, AddressesAndDocumentsGoToTheOpener) {
 TEST_F(HostShellTest, TheOpenerStartedAsAProgramGetsItsDocumentAsOneArgument) {
     // The browser command that the registry presents is the opener itself; a page in a
     // folder with a blank in its name is still one document.
-    tree_.File("My Docs/Page.htm", "<p>");
+    tree_.Write("My Docs/Page.htm", "<p>");
     AnsiString opener = "Z:" + AnsiString(ARGV_DUMP);
     for (char& c : opener)
         if (c == '/') c = '\\';

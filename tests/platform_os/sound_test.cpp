@@ -2,9 +2,10 @@
 #include "Clock.h"
 #include "Sound.h"
 #include "SysUtils.h"
-#include "TempTree.h"
 #include "testing/FakeSound.h"
+#include "testing/Fixtures.h"
 #include "testing/Harness.h"
+#include "testing/NamespaceGuard.h"
 
 #include <chrono>
 #include <cstring>
@@ -31,13 +32,13 @@ std::string Wave(int ms) {
 class MpvSoundTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        tree_.File("Snd/boton.wav", Wave(60));
-        tree_.File("Snd/Roto.WAV", "RIFF....not a wave at all");
+        tree_.Write("Snd/boton.wav", Wave(60));
+        tree_.Write("Snd/Roto.WAV", "RIFF....not a wave at all");
         DriveMap().Map('E', tree_.Root());
     }
 
     NamespaceGuard guard_;
-    TempTree tree_;
+    TempFolder tree_;
     // No sound device in tests: the null output, which need not keep real time.
     std::unique_ptr<ISound> player_ = CreateMpvSound({{"ao", "null"}, {"ao-null-untimed", "yes"}});
 };
@@ -53,8 +54,8 @@ TEST_F(MpvSoundTest, PlaysWaitingOrNot) {
 TEST_F(MpvSoundTest, AWaitingSoundReturnsOnlyAtItsEnd) {
     // The null output in real time: a waiting call cannot come back before the sound is
     // over, and an asynchronous one comes back long before.
-    tree_.File("Snd/largo.wav", Wave(5000));
-    tree_.File("Snd/corto.wav", Wave(200));
+    tree_.Write("Snd/largo.wav", Wave(5000));
+    tree_.Write("Snd/corto.wav", Wave(200));
     auto player = CreateMpvSound({{"ao", "null"}});
     auto elapsed = [&](const char* name, unsigned flags) {
         auto start = std::chrono::steady_clock::now();
@@ -83,7 +84,7 @@ TEST_F(MpvSoundTest, ANameWithoutExtensionIsTriedWithWav) {
     EXPECT_EQ(FindSoundFile("E:\\SND\\BOTON"), tree_.Path("Snd/boton.wav"));
     EXPECT_EQ(FindSoundFile("E:\\SND\\BOTON.MP3"), std::nullopt);
     EXPECT_EQ(FindSoundFile("E:\\SND\\"), std::nullopt);
-    tree_.File("Snd/Boton", "an extensionless file is played as it is");
+    tree_.Write("Snd/Boton", "an extensionless file is played as it is");
     EXPECT_EQ(FindSoundFile("E:\\SND\\BOTON"), tree_.Path("Snd/Boton"));
 }
 

@@ -1,6 +1,7 @@
 // Lists of text lines.
 #include "Strings.h"
-#include "TempTree.h"
+#include "testing/Fixtures.h"
+#include "testing/NamespaceGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -68,11 +69,11 @@ class TStringListFiles : public ::testing::Test {
   protected:
     void SetUp() override { DriveMap().Map('E', tree_.Root()); }
     NamespaceGuard guard_;
-    TempTree tree_;
+    TempFolder tree_;
 };
 
 TEST_F(TStringListFiles, LoadsAndSaves) {
-    tree_.File("Sam/sam.ini", "Uno=A.MID\r\n\r\nDos\nTres=*");
+    tree_.Write("Sam/sam.ini", "Uno=A.MID\r\n\r\nDos\nTres=*");
     TStringList s;
     s.LoadFromFile("E:\\SAM\\SAM.INI");
     EXPECT_EQ(Lines(s), (std::vector<AnsiString>{"Uno=A.MID", "", "Dos", "Tres=*"}));

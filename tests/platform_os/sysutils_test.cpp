@@ -1,9 +1,12 @@
 // Texts, Windows paths, the code page and whole-file reading and writing.
 #include "Exceptions.h"
 #include "SysUtils.h"
-#include "TempTree.h"
+#include "testing/Fixtures.h"
+#include "testing/NamespaceGuard.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -142,7 +145,7 @@ class FilesTest : public ::testing::Test {
         SetCommandLine("E:\\KYREL.EXE", {});
     }
     NamespaceGuard guard_;
-    TempTree tree_;
+    TempFolder tree_;
 };
 
 TEST_F(FilesTest, WritesAndReadsWholeFiles) {
@@ -173,7 +176,7 @@ TEST_F(FilesTest, FailuresNameTheFile) {
 }
 
 TEST_F(FilesTest, ExistenceCreationAndDeletion) {
-    tree_.File("Sub/File.Txt");
+    tree_.Write("Sub/File.Txt");
     EXPECT_TRUE(FileExists("E:\\SUB\\FILE.TXT"));
     EXPECT_FALSE(FileExists("E:\\SUB"));
     EXPECT_TRUE(DirectoryExists("E:\\SUB"));

@@ -1,9 +1,13 @@
 // The private temporary folder.
 #include "SysUtils.h"
-#include "TempTree.h"
 #include "WinPath.h"
+#include "testing/Fixtures.h"
+#include "testing/NamespaceGuard.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -39,7 +43,7 @@ mode_t ModeOf(const std::string& path) {
 class TempPathTest : public ::testing::Test {
   protected:
     NamespaceGuard guard_;
-    TempTree tree_;
+    TempFolder tree_;
     std::string runtime_ = tree_.Folder("run");
     std::string cache_ = tree_.Path("cache");
 };

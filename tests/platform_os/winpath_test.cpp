@@ -1,7 +1,8 @@
 // The drive map: Windows paths to host paths and back.
 #include "SysUtils.h"
-#include "TempTree.h"
 #include "WinPath.h"
+#include "testing/Fixtures.h"
+#include "testing/NamespaceGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -10,19 +11,19 @@ namespace {
 class WinPathTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        tree_.File("Bmp/CabinAL.bmp");
-        tree_.File("snd/Boton.WAV");
-        tree_.File("Ñandú/Año.txt"); // UTF-8 on the host
-        tree_.File("dup/A.TXT");
-        tree_.File("dup/a.txt");
-        tree_.File("dup/b.TXT");
+        tree_.Write("Bmp/CabinAL.bmp");
+        tree_.Write("snd/Boton.WAV");
+        tree_.Write("Ñandú/Año.txt"); // UTF-8 on the host
+        tree_.Write("dup/A.TXT");
+        tree_.Write("dup/a.txt");
+        tree_.Write("dup/b.TXT");
         DriveMap().Map('e', tree_.Root());
         SetCommandLine("E:\\KYREL.EXE", {});
     }
     std::string P(const std::string& relative) const { return tree_.Path(relative); }
 
     NamespaceGuard guard_;
-    TempTree tree_;
+    TempFolder tree_;
 };
 
 TEST_F(WinPathTest, FindsEachComponentWithoutRegardToCase) {

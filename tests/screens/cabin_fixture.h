@@ -91,7 +91,7 @@ inline TPoint Centre(const AnsiString& region) {
 // the units initialised, the forms created and the background window shown.
 class Cabin {
   public:
-    explicit Cabin(Harness& h, const std::string& cd = Cd().Path()) : h_(h) {
+    explicit Cabin(Harness& h, const std::string& cd = Cd().Root()) : h_(h) {
         DriveMap().Map('D', cd);
         SetCommandLine("D:\\KYREL.EXE", {"D", "NC"});
         StartProgram();

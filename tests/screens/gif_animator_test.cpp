@@ -81,7 +81,7 @@ TEST(GifAnimator, RefusesWhatIsNoGifAndKeepsItsPicture) {
     for (const auto* bytes : {&cut, &bmp, &huge})
         EXPECT_THROW(s.gif.Image().LoadFromBytes(*bytes), EInvalidGraphic);
     TempFolder folder;
-    DriveMap().Map('Q', folder.Path());
+    DriveMap().Map('Q', folder.Root());
     EXPECT_THROW(s.gif.Image().LoadFromFile("Q:\\NADA.GIF"), EFOpenError);
     EXPECT_EQ(s.gif.Image().Count(), 1);
     EXPECT_EQ(s.Shows(3, 3), clBlue);

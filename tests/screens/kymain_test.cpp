@@ -405,7 +405,7 @@ TEST(Cabin, WithoutItsAnimatedPicturesItStillGetsReady) {
     for (const char* file : {"MARCO.BMP", "NEGRO.BMP", "CABINAL.BMP", "CABINAH.BMP"})
         cd.Write(std::string("BMP/") + file, MakeBmp(640, 480, file[0] == 'N' ? kOff : kCabin));
     Harness h;
-    Cabin c(h, cd.Path());
+    Cabin c(h, cd.Root());
     c.PowerOn();
     EXPECT_TRUE(MainFrm->Bola->Image().Empty());
     EXPECT_EQ(MainFrm->Bola->BoundsRect(), Bounds(313, 83, 40, 40));

@@ -9,7 +9,7 @@ using namespace cabin;
 namespace {
 
 // The exit screen alone, created as the program creates it, on the CD as drive D:.
-void CreateSalir(const std::string& cd = Cd().Path()) {
+void CreateSalir(const std::string& cd = Cd().Root()) {
     SetRandSeed(0);
     DriveMap().Map('D', cd);
     SetCommandLine("D:\\KYREL.EXE", {"D", "NC"});
@@ -191,7 +191,7 @@ TEST(Salir, ADisplayChangeReplacesItFromWhereTheMainScreenWasWhenItOpened) {
 TEST(Salir, WithoutItsPicturesItKeepsItsSizeAndCanStillBeAnswered) {
     TempFolder bare;
     Harness h;
-    CreateSalir(bare.Path());
+    CreateSalir(bare.Root());
     EXPECT_TRUE(SalirFrm->Hot->Img().Empty());
     TRect shown;
     h.At(h.Now() + 100, [&] { shown = SalirFrm->BoundsRect(); });

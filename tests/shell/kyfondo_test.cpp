@@ -26,7 +26,7 @@ struct Cd {
             folder.Write("BMP/MARCO.BMP", MakeBmp(640, 480, kSmallFrame));
             folder.Write("BMP/Marco2.bmp", MakeBmp(800, 600, kLargeFrame));
         }
-        DriveMap().Map('D', folder.Path());
+        DriveMap().Map('D', folder.Root());
     }
 };
 
