@@ -1,3 +1,4 @@
+// The system of the host's own services, made part by part on first use.
 #include "System.h"
 
 #include "Clock.h"
@@ -122,18 +123,7 @@ void TSystem::UseRegistry(std::unique_ptr<IRegistry> registry) {
     parts_->registry = std::move(registry);
 }
 
-namespace {
-ISystem* installed = nullptr;
-} // namespace
-
-ISystem& System() {
-    if (installed) return *installed;
+ISystem& DefaultSystem() {
     static TSystem fallback;
     return fallback;
-}
-
-ISystem* InstallSystem(ISystem* system) {
-    ISystem* previous = installed;
-    installed = system;
-    return previous;
 }

@@ -62,8 +62,11 @@ class TSystem : public ISystem {
     std::unique_ptr<Parts> parts_;
 };
 
-// The installed system; until one is installed, a default TSystem.
+// The installed system; until one is installed, DefaultSystem().
 ISystem& System();
+// The system used while none is installed: a TSystem of the host's services, made on first
+// use. Defined with TSystem; a program that links no host services defines its own.
+ISystem& DefaultSystem();
 // Installs the system (observed, not owned); null brings back the default. Returns the
 // system installed before, null when it was the default.
 ISystem* InstallSystem(ISystem* system);
