@@ -14,8 +14,9 @@
 
 #include <cstdio>
 
+// The build gives the address (front/screens/CMakeLists.txt), so that it has one home.
 #ifndef KYREL_CONTACT_ADDRESS
-#define KYREL_CONTACT_ADDRESS "contacto@kyrel.invalid"
+#error "KYREL_CONTACT_ADDRESS is set by the build"
 #endif
 
 const char* const ContactAddress = KYREL_CONTACT_ADDRESS;
