@@ -6,6 +6,7 @@
 #include "WinPath.h"
 #include "kylib.h"
 #include "kymaps.h"
+#include "kymenu.h"
 #include "kyrgn.h"
 #include "kysalir.h"
 #include "kytime.h"
@@ -99,6 +100,8 @@ void TMainFrm::FormCreate(TObject*) {
 }
 
 void TMainFrm::FormShow(TObject*) {
+    // The section menu opens inside the cabin.
+    if (MenuFrm) MenuFrm->SetParent(this);
     HRGN shape = CreateScreenRegion(640, 480);
     WindowRegion = shape.get();
     SetWindowRgn(this, std::move(shape), true);
@@ -232,7 +235,10 @@ void TMainFrm::HotHit(TObject*, const AnsiString& Id) {
         Hot->IncludeRegionState("PALANCA", rsLit);
         PlaySoundFile("PALANCA.WAV", false);
         DelayWithMessages(150);
-        // The section menu opens here once that screen is part of the program.
+        if (Selection > 0 && MenuFrm) {
+            MenuFrm->Section = static_cast<std::uint8_t>(Selection - 1);
+            MenuFrm->Show();
+        }
         Hot->ExcludeRegionState("PALANCA", rsLit);
     }
 }

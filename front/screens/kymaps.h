@@ -3,4 +3,5 @@
 // screen's unit. Each screen's hot image reads its text when the screen finishes loading.
 
 extern const char* const MainRegionText;
+extern const char* const MenuRegionText;
 extern const char* const SalirRegionText;

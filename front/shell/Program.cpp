@@ -4,6 +4,7 @@
 #include "kyfondo.h"
 #include "kylib.h"
 #include "kymain.h"
+#include "kymenu.h"
 #include "kysalir.h"
 #include "kytime.h"
 #include "kyvisor.h"
@@ -31,6 +32,7 @@ void CreateForms() {
     Application->CreateForm(MainFrm);
     Application->CreateForm(SalirFrm);
     Application->CreateForm(VisorFrm);
+    Application->CreateForm(MenuFrm);
     Application->CreateForm(AboutDlg);
 }
 

@@ -395,6 +395,44 @@ void TCanvas::FillRgn(const Region& region) {
 
 // ---------------------------------------------------------------- fonts
 
+namespace {
+
+// Windows fonts the front-end names and the free faces that stand in for them, in the
+// order tried. Debian's fonts-comic-neue brings the same alias to fontconfig; ours keeps
+// the list and the drawing right where that alias is missing.
+struct FontAlias {
+    const char* windowsName;
+    std::vector<const char*> substitutes;
+};
+const FontAlias kFontAliases[] = {{"Comic Sans MS", {"Comic Neue"}}};
+
+} // namespace
+
+TStringList ScreenFonts() {
+    TStringList fonts;
+    if (!QGuiApplication::instance()) return fonts;
+    RegisterFonts();
+    for (QString family : QFontDatabase::families()) {
+        // A family that several foundries make comes as "Name [Foundry]"; the list names
+        // each family once, by its name alone.
+        if (family.endsWith(u']')) {
+            const qsizetype open = family.lastIndexOf(QStringLiteral(" ["));
+            if (open > 0) family.truncate(open);
+        }
+        const AnsiString name = Utf8ToAnsi(family.toStdString());
+        if (fonts.IndexOf(name) < 0) fonts.Add(name);
+    }
+    for (const FontAlias& alias : kFontAliases) {
+        if (fonts.IndexOf(alias.windowsName) >= 0) continue;
+        for (const char* substitute : alias.substitutes)
+            if (QFontDatabase::hasFamily(QString::fromUtf8(substitute))) {
+                fonts.Add(alias.windowsName);
+                break;
+            }
+    }
+    return fonts;
+}
+
 void RegisterFonts() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -414,6 +452,12 @@ void RegisterFonts() {
                     QFontDatabase::addApplicationFont(
                         QString::fromStdString(entry.path().string()));
             }
+        }
+        for (const FontAlias& alias : kFontAliases) {
+            const QString name = QString::fromUtf8(alias.windowsName);
+            if (QFontDatabase::hasFamily(name)) continue;
+            for (const char* substitute : alias.substitutes)
+                QFont::insertSubstitution(name, QString::fromUtf8(substitute));
         }
     });
 }

@@ -3,6 +3,7 @@
 // from a palettised file keeps its colour table for the palette query. A canvas draws on
 // a bitmap or, for a control, on its window's surface at the control's place, and tells
 // its owner which rectangle it changed.
+#include "Strings.h"
 #include "Types.h"
 
 #include <cstdint>
@@ -130,5 +131,12 @@ class TCanvas {
 };
 
 // Loads the font files the front-end names ("MS Sans Serif" from the desktop's Windows
-// fonts) so that drawing by those names works. Safe to call more than once.
+// fonts) and makes the Windows names that stand for an installed substitute ("Comic Sans
+// MS" for Comic Neue) draw in it. Safe to call more than once.
 void RegisterFonts();
+
+// The families of the installed screen fonts, as the screen object lists them: each
+// installed family, and each Windows name whose substitute is installed (fontconfig's
+// alias or our own), so that a test for "Comic Sans MS" finds it where Comic Neue stands
+// in. Empty without a GUI application.
+TStringList ScreenFonts();

@@ -11,13 +11,13 @@ runs=${RUNS:-200000}
 
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DKYREL_FUZZ=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target hsrgnlist_fuzz
+cmake --build "$build" --target hsrgnlist_fuzz catalog_fuzz
 
 # New inputs the fuzzer finds go to a scratch copy, so the seed corpus stays as written.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-for target in hsrgnlist; do
+for target in hsrgnlist catalog; do
   mkdir -p "$work/$target"
   cp "$here/corpus/$target"/* "$work/$target/"
   echo "fuzz: $target, $runs inputs" >&2

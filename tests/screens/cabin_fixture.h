@@ -29,6 +29,9 @@ inline const TColor kLit = RGB(250, 200, 0);        // CABINAH.BMP, every region
 inline const TColor kSalir = RGB(30, 0, 60);        // SALIRL.BMP
 inline const TColor kSalirLit = RGB(255, 128, 128); // SALIRH.BMP
 inline const TColor kFrame = RGB(90, 90, 90);       // MARCO.BMP
+inline const TColor kMenu = RGB(20, 40, 100);       // MENUL.BMP, every region unlit
+inline const TColor kMenuLit = RGB(0, 220, 120);    // MENUH.BMP, every region lit
+inline const TColor kBullet = RGB(255, 0, 255);     // FLECHA.BMP, 12 x 12
 // The ball: a 20 x 20 square in the middle of a see-through 40 x 40 picture, one colour a
 // frame, so that the frame shown can be told.
 const std::vector<TColor> kBallColors = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255),
@@ -64,18 +67,27 @@ inline std::vector<std::uint8_t> ThemesGif() {
     return MakeGif(77, 51, kThemeColors, frames);
 }
 
+// The screens' pictures of the CD, into a folder.
+inline void WritePictures(const TempFolder& f) {
+    f.Write("BMP/MARCO.BMP", MakeBmp(640, 480, kFrame));
+    f.Write("BMP/MARCO2.BMP", MakeBmp(800, 600, kFrame));
+    f.Write("BMP/NEGRO.BMP", MakeBmp(640, 480, kOff));
+    f.Write("BMP/CABINAL.BMP", MakeBmp(640, 480, kCabin));
+    f.Write("BMP/CABINAH.BMP", MakeBmp(640, 480, kLit));
+    f.Write("BMP/SALIRL.BMP", MakeBmp(296, 234, kSalir));
+    f.Write("BMP/SALIRH.BMP", MakeBmp(296, 234, kSalirLit));
+    f.Write("BMP/MENUL.BMP", MakeBmp(640, 480, kMenu));
+    f.Write("BMP/MENUH.BMP", MakeBmp(640, 480, kMenuLit));
+    f.Write("BMP/FLECHA.BMP", MakeBmp(12, 12, kBullet));
+    f.Write("BMP/BOLA.GIF", BallGif());
+    f.Write("BMP/TEMAS.GIF", ThemesGif());
+}
+
 // The CD, written once for all the tests of a program.
 inline const TempFolder& Cd() {
     static const TempFolder* folder = [] {
         auto* f = new TempFolder;
-        f->Write("BMP/MARCO.BMP", MakeBmp(640, 480, kFrame));
-        f->Write("BMP/NEGRO.BMP", MakeBmp(640, 480, kOff));
-        f->Write("BMP/CABINAL.BMP", MakeBmp(640, 480, kCabin));
-        f->Write("BMP/CABINAH.BMP", MakeBmp(640, 480, kLit));
-        f->Write("BMP/SALIRL.BMP", MakeBmp(296, 234, kSalir));
-        f->Write("BMP/SALIRH.BMP", MakeBmp(296, 234, kSalirLit));
-        f->Write("BMP/BOLA.GIF", BallGif());
-        f->Write("BMP/TEMAS.GIF", ThemesGif());
+        WritePictures(*f);
         return f;
     }();
     return *folder;

@@ -2,6 +2,7 @@
 // the lights, the clock, switching off through the exit screen, and the program's start.
 #include "cabin_fixture.h"
 #include "kyabout.h"
+#include "kymenu.h"
 #include "kyrgn.h"
 #include "kyvisor.h"
 
@@ -231,7 +232,27 @@ TEST(Cabin, TheLeverIsPulledWithItsSoundAndGoesBack) {
     EXPECT_EQ(h.Now(), t + 150);
     EXPECT_EQ(TimesOf(h, "D:\\SND\\PALANCA.WAV"), std::vector<std::uint64_t>{t});
     EXPECT_EQ(MainFrm->Hot->GetRegionState("PALANCA"), rsActive | rsOwnCursor);
+    // The lever opened the selected section's menu over the cabin; beneath it the cabin's
+    // lever is back.
+    EXPECT_TRUE(MenuFrm->Visible());
+    EXPECT_EQ(MenuFrm->Section, 0);
+    EXPECT_EQ(h.PixelAt(*FondoFrm, Centre("PALANCA").X, Centre("PALANCA").Y), kMenu);
+    MenuFrm->Hide();
     EXPECT_EQ(h.PixelAt(*FondoFrm, Centre("PALANCA").X, Centre("PALANCA").Y), kCabin);
+}
+
+TEST(Cabin, TheLeverOpensTheMenuForTheSelectedSection) {
+    Harness h;
+    Cabin c(h);
+    c.PowerOn();
+    for (int selection = 1; selection <= 5; ++selection) {
+        while (MainFrm->Selection != selection) c.Click("DOWN");
+        c.Click("PALANCA");
+        EXPECT_TRUE(MenuFrm->Visible()) << selection;
+        EXPECT_EQ(MenuFrm->Parent(), MainFrm);
+        EXPECT_EQ(MenuFrm->Section, selection - 1);
+        MenuFrm->Hide();
+    }
 }
 
 TEST(Cabin, TheEyeLightsForFiftyTo249MillisecondsAndCannotBeClickedMeanwhile) {
