@@ -85,7 +85,7 @@ void BM_ReadCatalog(benchmark::State& state) {
     }
     cd.Write("EMANGA/EMANGA.INI", text);
     ReadyCabin cabin;
-    DriveMap().Map('E', cd.Path());
+    DriveMap().Map('E', cd.Root());
     EmangaDir = "E:\\EMANGA\\";
     MenuFrm->Section = 0;
     for (auto _ : state) {

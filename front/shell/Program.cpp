@@ -16,6 +16,7 @@ void ResetProgram() {
     MainFrm = nullptr;
     SalirFrm = nullptr;
     VisorFrm = nullptr;
+    MenuFrm = nullptr;
     AboutDlg = nullptr;
     BackForm = nullptr;
     SetRandSeed(0);

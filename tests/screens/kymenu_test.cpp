@@ -83,7 +83,7 @@ class Menu {
         WritePictures(cd);
         if (catalogs)
             for (int s = 0; s < 5; ++s) cd.Write(kCatalogs[s], SectionCatalog(s));
-        cabin_.emplace(h, cd.Path());
+        cabin_.emplace(h, cd.Root());
         cabin_->PowerOn();
     }
 
@@ -645,7 +645,7 @@ TEST(MenuScreen, ACatalogThatFailsAfterAnEarlierShowLeavesTheListWithoutTargets)
     m.Open(1);
     m.Click("CRUZ");
     // A folder where the catalog should be.
-    std::filesystem::remove(m.cd.Path() + "/ART/ART.INI");
+    std::filesystem::remove(m.cd.Root() + "/ART/ART.INI");
     m.cd.Write("ART/ART.INI/X", "");
     m.Open(3);
     ASSERT_EQ(m.h.Dialogs().shown.size(), 1u);
@@ -774,11 +774,11 @@ TEST(MenuScreen, TheTitlesShowInTheComicFaceWhereItsSubstituteIsInstalled) {
 TEST(MenuScreen, WithoutItsBulletTheMenuIsReportedAtStartAndStillWorks) {
     TempFolder cd;
     WritePictures(cd);
-    std::remove((cd.Path() + "/BMP/FLECHA.BMP").c_str());
+    std::remove((cd.Root() + "/BMP/FLECHA.BMP").c_str());
     cd.Write("EMANGA/EMANGA.INI", "Uno=UNO.HTM\r\n");
     Harness h;
     std::optional<Cabin> c;
-    c.emplace(h, cd.Path());
+    c.emplace(h, cd.Root());
     ASSERT_EQ(h.Dialogs().shown.size(), 1u);
     EXPECT_NE(h.Dialogs().shown[0].text.find("D:\\BMP\\FLECHA.BMP"), AnsiString::npos);
     EXPECT_TRUE(MenuFrm->GList->Bullet().Empty());
@@ -821,7 +821,7 @@ TEST(Program, CreatesTheMenuAfterTheViewerAndBeforeTheAboutBox) {
     Harness h;
     BackForm = nullptr;
     SetRandSeed(0);
-    DriveMap().Map('D', Cd().Path());
+    DriveMap().Map('D', Cd().Root());
     SetCommandLine("D:\\KYREL.EXE", {"D", "NC"});
     InitUnits();
     CreateForms();
