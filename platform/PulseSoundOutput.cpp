@@ -7,12 +7,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 
 namespace {
 
 // Until the first sound says otherwise, the stream takes the format CDs' effects come in,
 // so that the first sound usually finds it open.
 constexpr pa_sample_spec kFirstFormat = {PA_SAMPLE_S16LE, 22050, 1};
+constexpr std::chrono::seconds kRetryEvery{5};
+// How far ahead of the speaker the server holds the sound: short enough that a waiting
+// sound comes back soon after it is heard out, long enough that a busy machine, late to
+// feed the stream, does not break it up.
+constexpr pa_usec_t kLatencyUs = 100'000;
 
 class LoopLock {
   public:
@@ -66,9 +72,12 @@ class PulseSoundOutput final : public ISoundOutput {
         // The first sound may come while the connection made at start is still on its way.
         while (!settled_) pa_threaded_mainloop_wait(loop_);
         if (!Connected()) {
-            // The server went away, or there never was one: this sound is silence, and a
-            // new connection is tried in the background for the next one.
-            if (!connecting_) {
+            // This sound is silence. When the server went away (it restarts with the
+            // desktop's audio) a new connection is tried in the background for the next
+            // one, now and then: the attempt holds the loop's lock for some milliseconds,
+            // which a machine without a server should not pay at every sound.
+            const auto now = std::chrono::steady_clock::now();
+            if (wasConnected_ && !connecting_ && now - lastAttempt_ >= kRetryEvery) {
                 connecting_ = true;
                 pa_mainloop_api_once(pa_threaded_mainloop_get_api(loop_), &Connect, this);
             }
@@ -121,6 +130,7 @@ class PulseSoundOutput final : public ISoundOutput {
         CloseStream();
         CloseContext();
         connecting_ = true;
+        lastAttempt_ = std::chrono::steady_clock::now();
         context_ =
             pa_context_new(pa_threaded_mainloop_get_api(loop_), program_invocation_short_name);
         // No server is started for us and no fallback is tried: without a server there is
@@ -137,6 +147,7 @@ class PulseSoundOutput final : public ISoundOutput {
         auto* out = static_cast<PulseSoundOutput*>(self);
         switch (pa_context_get_state(c)) {
         case PA_CONTEXT_READY:
+            out->wasConnected_ = true;
             out->OpenStream(kFirstFormat);
             out->Settle();
             break;
@@ -186,9 +197,15 @@ class PulseSoundOutput final : public ISoundOutput {
         }
         pa_stream_set_state_callback(stream_, &OnStreamState, this);
         pa_stream_set_write_callback(stream_, &OnWritable, this);
-        const auto flags =
-            static_cast<pa_stream_flags_t>(sound_ ? PA_STREAM_NOFLAGS : PA_STREAM_START_CORKED);
-        if (pa_stream_connect_playback(stream_, nullptr, nullptr, flags, nullptr, nullptr) < 0)
+        pa_buffer_attr buffer;
+        buffer.maxlength = static_cast<std::uint32_t>(-1);
+        buffer.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kLatencyUs, &format_));
+        buffer.prebuf = static_cast<std::uint32_t>(-1);
+        buffer.minreq = static_cast<std::uint32_t>(-1);
+        buffer.fragsize = static_cast<std::uint32_t>(-1);
+        const auto flags = static_cast<pa_stream_flags_t>(
+            PA_STREAM_ADJUST_LATENCY | (sound_ ? PA_STREAM_NOFLAGS : PA_STREAM_START_CORKED));
+        if (pa_stream_connect_playback(stream_, nullptr, &buffer, flags, nullptr, nullptr) < 0)
             CloseStream();
     }
 
@@ -211,6 +228,8 @@ class PulseSoundOutput final : public ISoundOutput {
         auto* out = static_cast<PulseSoundOutput*>(self);
         switch (pa_stream_get_state(s)) {
         case PA_STREAM_READY:
+            // Opened corked for want of a sound, but one came while the server made it.
+            if (out->sound_) Forget(pa_stream_cork(s, 0, nullptr, nullptr));
             out->Feed();
             break;
         case PA_STREAM_FAILED:
@@ -278,7 +297,9 @@ class PulseSoundOutput final : public ISoundOutput {
     std::size_t written_ = 0;
     bool connecting_ = false; // a connection is on its way
     bool settled_ = false;    // the first connection has its outcome
-    bool playing_ = false;    // a sound started and neither heard out nor cut
+    bool wasConnected_ = false;
+    std::chrono::steady_clock::time_point lastAttempt_;
+    bool playing_ = false; // a sound started and neither heard out nor cut
 };
 
 } // namespace
