@@ -5,6 +5,7 @@
 #include "Presenter.h"
 #include "Program.h"
 #include "ScriptRunner.h"
+#include "Sound.h"
 #include "WinPath.h"
 
 #include <QApplication>
@@ -116,6 +117,9 @@ int main(int argc, char** argv) {
     QtHost host;
     SetHost(&host);
     SetDialogsService(std::make_unique<QtDialogs>());
+    // Made now, so that its connection to the sound server is ready, on a thread of its
+    // own, long before the first sound.
+    SoundService();
 
     InitUnits();
     CreateForms();
