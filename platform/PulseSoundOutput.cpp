@@ -54,6 +54,7 @@ class PulseSoundOutput final : public ISoundOutput {
         if (!loop_) return;
         {
             LoopLock lock(loop_);
+            closing_ = true; // a connection still queued must not make a new context
             CloseStream();
             CloseContext();
         }
@@ -127,6 +128,7 @@ class PulseSoundOutput final : public ISoundOutput {
     }
 
     void Connect() {
+        if (closing_) return;
         CloseStream();
         CloseContext();
         connecting_ = true;
@@ -188,9 +190,11 @@ class PulseSoundOutput final : public ISoundOutput {
     // Opened corked: an idle stream would keep the server's output awake.
     void OpenStream(const pa_sample_spec& format) {
         format_ = format;
+        // The channel order of wave files; null (the server's default) past what it names.
         pa_channel_map map;
-        pa_channel_map_init_auto(&map, format.channels, PA_CHANNEL_MAP_WAVEEX);
-        stream_ = pa_stream_new(context_, "sound effects", &format_, &map);
+        const pa_channel_map* order =
+            pa_channel_map_init_auto(&map, format.channels, PA_CHANNEL_MAP_WAVEEX);
+        stream_ = pa_stream_new(context_, "sound effects", &format_, order);
         if (!stream_) {
             playing_ = false;
             return;
@@ -298,6 +302,7 @@ class PulseSoundOutput final : public ISoundOutput {
     bool connecting_ = false; // a connection is on its way
     bool settled_ = false;    // the first connection has its outcome
     bool wasConnected_ = false;
+    bool closing_ = false;
     std::chrono::steady_clock::time_point lastAttempt_;
     bool playing_ = false; // a sound started and neither heard out nor cut
 };

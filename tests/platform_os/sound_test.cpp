@@ -253,6 +253,8 @@ TEST_F(SoundPlayerTest, WithoutASoundServerSoundsAreSilentAndQuiet) {
         EXPECT_TRUE(player->PlaySound(nullptr, 0));
         EXPECT_FALSE(player->PlaySound("E:\\SND\\BOTON.WAV", SND_SYNC));
     }
+    // Made and dropped at once, while its connection is still queued on its thread.
+    for (int i = 0; i < 20; ++i) CreatePulseSoundOutput();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
