@@ -2,13 +2,12 @@
 // Sound effects with the system's sndPlaySound rules: one sound at a time, a new one
 // replacing the one playing; asynchronous (returns at once) or waiting until the sound has
 // ended; a null name stops; a file that is missing or cannot be played is silence.
+#include "SoundOutput.h"
 #include "Types.h"
 
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 constexpr unsigned SND_SYNC = 0x0000;
 constexpr unsigned SND_ASYNC = 0x0001;
@@ -24,18 +23,16 @@ class ISound {
 
 bool sndPlaySound(const char* name, unsigned flags);
 
-// The system's player (System.h).
+// The system's player (System.h): in the program the one of CreateSystemSound, made at
+// start, so that the sound server's connection is ready for the first sound.
 ISound& SoundService();
-// The host's player, for the program's system.
-std::unique_ptr<ISound> CreateHostSound();
 
 // The host file a sound name plays: the file itself or, for a name without extension that
 // names no file, the same name with ".WAV", as the system's player tries it.
 std::optional<std::string> FindSoundFile(const AnsiString& name);
 
-// The player on one libmpv handle, made on first use, without video, terminal or
-// configuration files, falling back to no output when the machine has no sound device.
-// $KYREL_AO, when set, chooses the audio output ("null" for headless runs); Options are
-// further mpv options (name, value), applied last.
-using MpvOptions = std::vector<std::pair<std::string, std::string>>;
-std::unique_ptr<ISound> CreateMpvSound(MpvOptions options = {});
+// The player over an output: it finds and decodes the wave file and keeps the rules above.
+std::unique_ptr<ISound> CreateSoundPlayer(std::unique_ptr<ISoundOutput> output);
+// The player on the desktop's sound server, or, with $KYREL_AO set to "null" (headless runs),
+// on an output that plays nothing but keeps time.
+std::unique_ptr<ISound> CreateSystemSound();

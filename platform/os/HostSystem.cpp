@@ -92,7 +92,7 @@ IShell& TSystem::Shell() {
     return Made(parts_->shell, [] { return std::make_unique<HostShell>(); });
 }
 ISound& TSystem::Sound() {
-    return Made(parts_->sound, [] { return CreateHostSound(); });
+    return Made(parts_->sound, [] { return CreateSystemSound(); });
 }
 IRegistry& TSystem::Registry() {
     return Made(parts_->registry, [] { return CreateDesktopRegistry(); });

@@ -80,6 +80,9 @@ int main(int argc, char** argv) {
     QtHost host;
     system.UseHost(host);
     system.UseDialogs(std::make_unique<QtDialogs>());
+    // Made now, so that its connection to the sound server is ready, on a thread of its
+    // own, long before the first sound.
+    system.Sound();
     InitApplication();
     program.start();
     ScriptRunner script(host);

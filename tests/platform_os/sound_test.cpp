@@ -1,15 +1,21 @@
-// Sounds: the libmpv player on a null output, and the test player.
+// Sounds: the player's rules on a recording output, the wave formats it decodes, the null
+// output's timing, a machine without a sound server, and the test player.
 #include "Clock.h"
 #include "Sound.h"
 #include "SysUtils.h"
+#include "WavDecoder.h"
 #include "testing/FakeSound.h"
+#include "testing/FakeSoundOutput.h"
 #include "testing/Fixtures.h"
 #include "testing/Harness.h"
 #include "testing/NamespaceGuard.h"
 
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 namespace {
 
@@ -29,63 +35,230 @@ std::string Wave(int ms) {
     return w;
 }
 
-class MpvSoundTest : public ::testing::Test {
+// A 440 Hz tone at 8000 Hz, loud enough that every format's coding error is small beside it.
+std::vector<std::int16_t> Tone(int frames, int channels) {
+    std::vector<std::int16_t> samples;
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            samples.push_back(static_cast<std::int16_t>(
+                8000 * std::sin(2 * 3.14159265358979 * 440 * i / 8000 + c)));
+    return samples;
+}
+
+// Writes Samples with libsndfile in Format (container | encoding).
+void WriteSound(const std::string& path, int format, int channels,
+                const std::vector<std::int16_t>& samples) {
+    SF_INFO info{};
+    info.samplerate = 8000;
+    info.channels = channels;
+    info.format = format;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+    EXPECT_EQ(sf_writef_short(f, samples.data(), samples.size() / channels),
+              static_cast<sf_count_t>(samples.size() / channels));
+    sf_close(f);
+}
+
+// The root mean square of the difference, as a share of the tone's amplitude.
+double Error(const std::vector<std::int16_t>& got, const std::vector<std::int16_t>& want) {
+    double sum = 0;
+    for (std::size_t i = 0; i < want.size(); ++i) sum += std::pow(got[i] - want[i], 2);
+    return std::sqrt(sum / want.size()) / 8000;
+}
+
+class SoundPlayerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         tree_.Write("Snd/boton.wav", Wave(60));
+        tree_.Write("Snd/largo.wav", Wave(500));
         tree_.Write("Snd/Roto.WAV", "RIFF....not a wave at all");
+        tree_.Folder("Snd/CARPETA.WAV");
         DriveMap().Map('E', tree_.Root());
+    }
+
+    std::vector<SoundOutputEvent::Kind> Kinds() const {
+        std::vector<SoundOutputEvent::Kind> kinds;
+        for (const auto& e : output_->Events()) kinds.push_back(e.What);
+        return kinds;
     }
 
     NamespaceGuard guard_;
     TempFolder tree_;
-    // No sound device in tests: the null output, which need not keep real time.
-    std::unique_ptr<ISound> player_ = CreateMpvSound({{"ao", "null"}, {"ao-null-untimed", "yes"}});
+    FakeSoundOutput* output_ = new FakeSoundOutput;
+    std::unique_ptr<ISound> player_ = CreateSoundPlayer(std::unique_ptr<ISoundOutput>(output_));
 };
 
-TEST_F(MpvSoundTest, PlaysWaitingOrNot) {
+using Kind = SoundOutputEvent::Kind;
+
+TEST_F(SoundPlayerTest, WaitsOnlyWhenAsked) {
     EXPECT_TRUE(player_->PlaySound("E:\\SND\\BOTON.WAV", SND_SYNC | SND_NODEFAULT));
+    EXPECT_EQ(Kinds(), (std::vector{Kind::Played, Kind::Waited}));
+    EXPECT_EQ(output_->Events()[0].Sound->Frames(), 480u);
+    EXPECT_EQ(output_->Events()[0].Sound->Rate, 8000);
+    EXPECT_EQ(output_->Playing(), nullptr);
+
+    output_->ClearEvents();
     EXPECT_TRUE(player_->PlaySound("E:\\SND\\BOTON.WAV", SND_ASYNC | SND_NODEFAULT));
-    EXPECT_TRUE(player_->PlaySound("E:\\SND\\BOTON.WAV", SND_ASYNC | SND_NODEFAULT)); // replaces
+    EXPECT_EQ(Kinds(), (std::vector{Kind::Played}));
+    EXPECT_NE(output_->Playing(), nullptr); // plays on after the call
+}
+
+TEST_F(SoundPlayerTest, ANewSoundCutsTheOneplayingAndNullStops) {
+    EXPECT_TRUE(player_->PlaySound("E:\\SND\\LARGO.WAV", SND_ASYNC));
+    EXPECT_TRUE(player_->PlaySound("E:\\SND\\BOTON.WAV", SND_ASYNC));
     EXPECT_TRUE(player_->PlaySound(nullptr, SND_NODEFAULT));
-    EXPECT_TRUE(player_->PlaySound("E:\\SND\\BOTON.WAV", SND_SYNC));
+    EXPECT_TRUE(player_->PlaySound(nullptr, SND_NODEFAULT)); // nothing left to stop
+    EXPECT_EQ(Kinds(), (std::vector{Kind::Played, Kind::Played, Kind::Stopped, Kind::Stopped}));
+    const auto& e = output_->Events();
+    EXPECT_FALSE(e[0].Cut);
+    EXPECT_TRUE(e[1].Cut);
+    EXPECT_EQ(e[1].Sound->Frames(), 480u);
+    EXPECT_TRUE(e[2].Cut);
+    EXPECT_EQ(e[2].Sound, e[1].Sound);
+    EXPECT_FALSE(e[3].Cut);
+    EXPECT_EQ(output_->Playing(), nullptr);
 }
 
-TEST_F(MpvSoundTest, AWaitingSoundReturnsOnlyAtItsEnd) {
-    // The null output in real time: a waiting call cannot come back before the sound is
-    // over, and an asynchronous one comes back long before.
-    tree_.Write("Snd/largo.wav", Wave(5000));
-    tree_.Write("Snd/corto.wav", Wave(200));
-    auto player = CreateMpvSound({{"ao", "null"}});
-    auto elapsed = [&](const char* name, unsigned flags) {
-        auto start = std::chrono::steady_clock::now();
-        EXPECT_TRUE(player->PlaySound(name, flags)) << name;
-        return std::chrono::steady_clock::now() - start;
-    };
-    elapsed("E:\\SND\\CORTO.WAV", SND_ASYNC); // the handle is made on first use
-    EXPECT_GE(elapsed("E:\\SND\\CORTO.WAV", SND_SYNC), std::chrono::milliseconds(200));
-    EXPECT_LT(elapsed("E:\\SND\\LARGO.WAV", SND_ASYNC), std::chrono::milliseconds(5000));
-    EXPECT_TRUE(player->PlaySound(nullptr, 0));
-}
-
-TEST_F(MpvSoundTest, MissingOrUnplayableFilesAreSilence) {
-    for (unsigned flags : {SND_SYNC | SND_NODEFAULT, SND_ASYNC | SND_NODEFAULT}) {
-        EXPECT_FALSE(player_->PlaySound("E:\\SND\\NADA.WAV", flags));
-        EXPECT_FALSE(player_->PlaySound("E:\\SND\\ROTO.WAV", flags));
-        EXPECT_FALSE(player_->PlaySound("Q:\\SND\\BOTON.WAV", flags));
-        EXPECT_FALSE(player_->PlaySound("E:\\SND", flags));
-        EXPECT_FALSE(player_->PlaySound("", flags));
-        EXPECT_TRUE(player_->PlaySound("E:\\SND\\BOTON.WAV", flags)); // the player still works
+TEST_F(SoundPlayerTest, WhatCannotBePlayedIsSilenceAndEndsTheSoundBefore) {
+    // Written by libsndfile, but not a wave file.
+    WriteSound(tree_.Path("Snd/aiff.wav"), SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, Tone(100, 1));
+    // A header and no samples.
+    WriteSound(tree_.Path("Snd/vacio.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, {});
+    tree_.Write("Snd/cabecera.wav", Wave(60).substr(0, 30)); // cut inside the header
+    for (const char* name :
+         {"E:\\SND\\NADA.WAV", "E:\\SND\\ROTO.WAV", "E:\\SND\\CARPETA.WAV", "E:\\SND\\AIFF.WAV",
+          "E:\\SND\\VACIO.WAV", "E:\\SND\\CABECERA.WAV", "Q:\\SND\\BOTON.WAV", "E:\\SND", ""}) {
+        for (unsigned flags : {SND_SYNC | SND_NODEFAULT, SND_ASYNC | SND_NODEFAULT}) {
+            SCOPED_TRACE(std::string(name) + (flags & SND_ASYNC ? " async" : " waiting"));
+            ASSERT_TRUE(player_->PlaySound("E:\\SND\\LARGO.WAV", SND_ASYNC));
+            output_->ClearEvents();
+            EXPECT_FALSE(player_->PlaySound(name, flags));
+            EXPECT_EQ(Kinds(), (std::vector{Kind::Stopped}));
+            EXPECT_TRUE(output_->Events()[0].Cut);
+        }
     }
+    EXPECT_TRUE(player_->PlaySound("E:\\SND\\BOTON.WAV", SND_SYNC)); // the player still works
 }
 
-TEST_F(MpvSoundTest, ANameWithoutExtensionIsTriedWithWav) {
+TEST_F(SoundPlayerTest, WithoutADeviceSoundsAreSilence) {
+    output_->SetNoDevice(true);
+    EXPECT_FALSE(player_->PlaySound("E:\\SND\\BOTON.WAV", SND_SYNC));
+    EXPECT_FALSE(player_->PlaySound("E:\\SND\\BOTON.WAV", SND_ASYNC));
+    EXPECT_TRUE(player_->PlaySound(nullptr, 0));
+    EXPECT_EQ(Kinds(), (std::vector{Kind::Stopped})); // and no wait for a sound never started
+}
+
+TEST_F(SoundPlayerTest, ANameWithoutExtensionIsTriedWithWav) {
     EXPECT_TRUE(player_->PlaySound("E:\\SND\\BOTON", SND_SYNC | SND_NODEFAULT));
     EXPECT_EQ(FindSoundFile("E:\\SND\\BOTON"), tree_.Path("Snd/boton.wav"));
     EXPECT_EQ(FindSoundFile("E:\\SND\\BOTON.MP3"), std::nullopt);
     EXPECT_EQ(FindSoundFile("E:\\SND\\"), std::nullopt);
     tree_.Write("Snd/Boton", "an extensionless file is played as it is");
     EXPECT_EQ(FindSoundFile("E:\\SND\\BOTON"), tree_.Path("Snd/Boton"));
+}
+
+TEST_F(SoundPlayerTest, AFileCutShortPlaysTheFramesItHolds) {
+    // 200 of its 480 frames, and half of the next: the data chunk still claims all 480.
+    tree_.Write("Snd/corto.wav", Wave(60).substr(0, 44 + 200 * 2 + 1));
+    EXPECT_TRUE(player_->PlaySound("E:\\SND\\CORTO.WAV", SND_SYNC));
+    ASSERT_EQ(Kinds(), (std::vector{Kind::Played, Kind::Waited}));
+    const PcmSound& sound = *output_->Events()[0].Sound;
+    ASSERT_EQ(sound.Frames(), 200u);
+    EXPECT_EQ(sound.Samples[199], (199 % 16) * 64);
+}
+
+struct Encoding {
+    const char* Name;
+    int Format;
+    int Channels;
+    // The ADPCM encodings pad their last block with silence: whole blocks of 505 (IMA) or
+    // 500 (Microsoft) frames decode to exactly what was written.
+    int Frames;
+    double MaxError; // of the tone's amplitude
+};
+
+class WavDecoderTest : public ::testing::TestWithParam<Encoding> {};
+
+TEST_P(WavDecoderTest, DecodesTheWholeSound) {
+    const Encoding& e = GetParam();
+    TempFolder tree;
+    const auto tone = Tone(e.Frames, e.Channels);
+    WriteSound(tree.Path("tono.wav"), SF_FORMAT_WAV | e.Format, e.Channels, tone);
+    auto sound = DecodeWavFile(tree.Path("tono.wav"));
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->Rate, 8000);
+    EXPECT_EQ(sound->Channels, e.Channels);
+    ASSERT_EQ(sound->Frames(), static_cast<std::size_t>(e.Frames));
+    EXPECT_EQ(sound->LengthMs(), static_cast<std::uint64_t>(e.Frames / 8));
+    EXPECT_LT(Error(sound->Samples, tone), e.MaxError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, WavDecoderTest,
+                         ::testing::Values(Encoding{"Pcm16", SF_FORMAT_PCM_16, 1, 4000, 1e-9},
+                                           Encoding{"Pcm8", SF_FORMAT_PCM_U8, 1, 4000, 0.02},
+                                           Encoding{"Float", SF_FORMAT_FLOAT, 1, 4000, 0.001},
+                                           Encoding{"MuLaw", SF_FORMAT_ULAW, 1, 4000, 0.02},
+                                           Encoding{"ALaw", SF_FORMAT_ALAW, 1, 4000, 0.02},
+                                           Encoding{"ImaAdpcm", SF_FORMAT_IMA_ADPCM, 1, 4040, 0.05},
+                                           Encoding{"ImaAdpcmStereo", SF_FORMAT_IMA_ADPCM, 2, 4040,
+                                                    0.05},
+                                           Encoding{"MsAdpcm", SF_FORMAT_MS_ADPCM, 1, 4000, 0.05}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Sets an environment variable for the length of a test.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST_F(SoundPlayerTest, TheNullOutputKeepsTheSoundsTime) {
+    // Headless runs decode as the real player does; only the output is silent. A waiting
+    // call cannot come back before the sound is over, an asynchronous one comes back long
+    // before.
+    tree_.Write("Snd/eterno.wav", Wave(5000));
+    ScopedEnv ao("KYREL_AO", "null");
+    auto player = CreateSystemSound();
+    auto elapsed = [&](const char* name, unsigned flags) {
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(player->PlaySound(name, flags)) << name;
+        return std::chrono::steady_clock::now() - start;
+    };
+    EXPECT_GE(elapsed("E:\\SND\\LARGO.WAV", SND_SYNC), std::chrono::milliseconds(500));
+    EXPECT_LT(elapsed("E:\\SND\\ETERNO.WAV", SND_ASYNC), std::chrono::milliseconds(5000));
+    EXPECT_TRUE(player->PlaySound(nullptr, 0));
+    EXPECT_FALSE(player->PlaySound("E:\\SND\\ROTO.WAV", SND_SYNC));
+}
+
+TEST_F(SoundPlayerTest, WithoutASoundServerSoundsAreSilentAndQuiet) {
+    // A server address where none listens: the player answers at once, prints nothing, and
+    // a waiting sound does not wait for ever.
+    ScopedEnv server("PULSE_SERVER", ("unix:" + tree_.Path("no-server")).c_str());
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    {
+        auto player = CreateSoundPlayer(CreatePulseSoundOutput());
+        EXPECT_FALSE(player->PlaySound("E:\\SND\\BOTON.WAV", SND_SYNC));
+        EXPECT_FALSE(player->PlaySound("E:\\SND\\BOTON.WAV", SND_ASYNC));
+        EXPECT_TRUE(player->PlaySound(nullptr, 0));
+        EXPECT_FALSE(player->PlaySound("E:\\SND\\BOTON.WAV", SND_SYNC));
+    }
+    // Made and dropped at once, while its connection is still queued on its thread.
+    for (int i = 0; i < 20; ++i) CreatePulseSoundOutput();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 class FakeSoundTest : public ::testing::Test {

@@ -1,0 +1,11 @@
+#pragma once
+// Wave files as the sounds of a CD come: PCM of 8 to 32 bits, IMA and Microsoft ADPCM,
+// mu-law and A-law, decoded whole to 16-bit samples.
+#include "SoundOutput.h"
+
+#include <optional>
+#include <string>
+
+// The sound in the wave file at HostPath; nullopt when it is missing, not a wave file, or
+// holds no frame that decodes. A file cut short gives the frames that are there.
+std::optional<PcmSound> DecodeWavFile(const std::string& hostPath);
