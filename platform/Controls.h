@@ -3,6 +3,7 @@
 // shape; a TGraphicControl is windowless and draws on its parent's surface. Top-level
 // windows are the windows without a parent; the host (a Qt presenter, or the headless
 // harness in tests) shows each one as the composition of its surface and its children.
+#include "DamageList.h"
 #include "Graphics.h"
 #include "Messages.h"
 #include "Region.h"
@@ -176,12 +177,9 @@ class TWinControl : public TControl {
     // Tells the top-level window which rectangle (this window's coordinates) changed.
     void Damage(const TRect& r);
 
-    // The area of a top-level window drawn since the host last took it.
-    TRect TakeDamage() {
-        TRect d = damage_;
-        damage_ = TRect{};
-        return d;
-    }
+    // The rectangles of a top-level window that changed since the host last took them.
+    const DamageList& PendingDamage() const { return damage_; }
+    std::vector<TRect> TakeDamage() { return damage_.Take(); }
 
     // Called before the window is shown or hidden (forms fire OnShow and OnHide).
     virtual void DoShow() {}
@@ -201,7 +199,7 @@ class TWinControl : public TControl {
     std::unique_ptr<TCanvas> canvas_;
     HRGN windowRgn_;
     TRect invalid_;
-    TRect damage_;
+    DamageList damage_;
 };
 
 // Gives the window its shape; the window owns the region from then on. A null region

@@ -6,6 +6,7 @@
 #include "Compose.h"
 #include "Program.h"
 #include "Random.h"
+#include "Region.h"
 #include "WinPath.h"
 #include "kyfondo.h"
 #include "kylib.h"
@@ -40,6 +41,17 @@ struct ReadyCabin {
     }
 };
 
+// Whether the rectangles together cover the box.
+bool Covers(const std::vector<TRect>& rects, const TRect& box) {
+    Region covered;
+    for (const TRect& r : rects)
+        covered =
+            Region::Combine(covered, Region::FromRect(r.Left, r.Top, r.Right, r.Bottom), RGN_OR);
+    const Region missed = Region::Combine(
+        Region::FromRect(box.Left, box.Top, box.Right, box.Bottom), covered, RGN_DIFF);
+    return missed.IsEmpty();
+}
+
 void BM_PressUpToComposedFrame(benchmark::State& state) {
     ReadyCabin cabin;
     if (MainFrm->PowerState != 7) {
@@ -52,11 +64,13 @@ void BM_PressUpToComposedFrame(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         cabin.h.Press(up.X, up.Y);
-        const TRect damage = FondoFrm->TakeDamage();
-        TBitmap frame = ComposeWindow(*FondoFrm, damage);
+        const std::vector<TRect> damage = FondoFrm->TakeDamage();
+        for (const TRect& r : damage) {
+            TBitmap frame = ComposeWindow(*FondoFrm, r);
+            benchmark::DoNotOptimize(frame);
+        }
         const auto end = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(frame);
-        if (IntersectRect(damage, MainFrm->Bola->BoundsRect()) != MainFrm->Bola->BoundsRect()) {
+        if (!Covers(damage, MainFrm->Bola->BoundsRect())) {
             state.SkipWithError("the composed area misses the ball's new place");
             break;
         }
@@ -69,6 +83,7 @@ BENCHMARK(BM_PressUpToComposedFrame)->UseManualTime()->Unit(benchmark::kMicrosec
 
 void BM_ReadyCabinSecond(benchmark::State& state) {
     ReadyCabin cabin;
+    long long rects = 0, pixels = 0;
     for (auto _ : state) {
         // The loop as the program runs it, composing what changed after each dispatch as
         // the presenter does for the screen.
@@ -76,12 +91,17 @@ void BM_ReadyCabinSecond(benchmark::State& state) {
         while (cabin.h.Now() < end) {
             Application->WaitForWork(end);
             Application->ProcessMessages();
-            const TRect damage = FondoFrm->TakeDamage();
-            if (damage.IsEmpty()) continue;
-            TBitmap frame = ComposeWindow(*FondoFrm, damage);
-            benchmark::DoNotOptimize(frame);
+            for (const TRect& r : FondoFrm->TakeDamage()) {
+                TBitmap frame = ComposeWindow(*FondoFrm, r);
+                benchmark::DoNotOptimize(frame);
+                ++rects;
+                pixels += r.Width() * r.Height();
+            }
         }
     }
+    // What a second of the cabin sends to the screen.
+    state.counters["rects"] = benchmark::Counter(double(rects) / double(state.iterations()));
+    state.counters["pixels"] = benchmark::Counter(double(pixels) / double(state.iterations()));
 }
 BENCHMARK(BM_ReadyCabinSecond)->Unit(benchmark::kMicrosecond);
 
