@@ -298,8 +298,13 @@ void TWinControl::Invalidate() {
 void TWinControl::InvalidateRect(const TRect& r) {
     TRect area = IntersectRect(r, ClientRect());
     if (area.IsEmpty()) return;
-    invalid_ = UnionRect(invalid_, area);
+    invalid_.Add(area);
     if (Application) Application->NeedsPaint();
+}
+
+void TWinControl::PaintInvalid() {
+    // Painting may ask for more; that waits for the next pass.
+    for (const TRect& r : invalid_.Take()) PaintNow(r);
 }
 
 void TWinControl::PaintNow(const TRect& r) {

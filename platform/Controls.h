@@ -170,8 +170,11 @@ class TWinControl : public TControl {
 
     void Invalidate() override;
     void InvalidateRect(const TRect& r);
-    // The part waiting for the paint pass; empty when none.
-    const TRect& InvalidArea() const { return invalid_; }
+    // The box around what waits for the paint pass; empty when none.
+    TRect InvalidArea() const { return invalid_.Bounds(); }
+    // Paints what waits for the paint pass, rectangle by rectangle: repainting the box
+    // around two far controls would repaint everything between them.
+    void PaintInvalid();
     // Paints the area now: background, OnPaint of forms, then the graphic children.
     void PaintNow(const TRect& area);
     // Tells the top-level window which rectangle (this window's coordinates) changed.
@@ -198,7 +201,7 @@ class TWinControl : public TControl {
     TBitmap surface_;
     std::unique_ptr<TCanvas> canvas_;
     HRGN windowRgn_;
-    TRect invalid_;
+    DamageList invalid_;
     DamageList damage_;
 };
 
