@@ -2,7 +2,8 @@
 // UP to the composed pixels of the window's changed area, as the presenter composes them for
 // the screen, with the ball at its new place. ReadyCabinSecond: one second of the ready
 // cabin's life (the ball's ten frames, the lights' and the clock's ticks), the program's own
-// share of the processor time the cabin costs while it sits ready.
+// share of the processor time the cabin costs while it sits ready. TwoFarRepaints: two
+// controls far apart repainted in one paint pass.
 #include "Compose.h"
 #include "Program.h"
 #include "Random.h"
@@ -104,6 +105,25 @@ void BM_ReadyCabinSecond(benchmark::State& state) {
     state.counters["pixels"] = benchmark::Counter(double(pixels) / double(state.iterations()));
 }
 BENCHMARK(BM_ReadyCabinSecond)->Unit(benchmark::kMicrosecond);
+
+// Two controls far apart asking for a repaint in one pass (the ball and the clock): the
+// paint pass and the composition of what it damaged.
+void BM_TwoFarRepaints(benchmark::State& state) {
+    ReadyCabin cabin;
+    long long pixels = 0;
+    for (auto _ : state) {
+        MainFrm->Bola->Invalidate();
+        MainFrm->Reloj->Invalidate();
+        Application->ProcessMessages();
+        for (const TRect& r : FondoFrm->TakeDamage()) {
+            TBitmap frame = ComposeWindow(*FondoFrm, r);
+            benchmark::DoNotOptimize(frame);
+            pixels += r.Width() * r.Height();
+        }
+    }
+    state.counters["pixels"] = benchmark::Counter(double(pixels) / double(state.iterations()));
+}
+BENCHMARK(BM_TwoFarRepaints)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
