@@ -84,7 +84,7 @@ BENCHMARK(BM_PressUpToComposedFrame)->UseManualTime()->Unit(benchmark::kMicrosec
 
 void BM_ReadyCabinSecond(benchmark::State& state) {
     ReadyCabin cabin;
-    long long rects = 0, pixels = 0;
+    long long rects = 0, pixels = 0, boxPixels = 0;
     for (auto _ : state) {
         // The loop as the program runs it, composing what changed after each dispatch as
         // the presenter does for the screen.
@@ -92,7 +92,11 @@ void BM_ReadyCabinSecond(benchmark::State& state) {
         while (cabin.h.Now() < end) {
             Application->WaitForWork(end);
             Application->ProcessMessages();
-            for (const TRect& r : FondoFrm->TakeDamage()) {
+            const std::vector<TRect> damage = FondoFrm->TakeDamage();
+            TRect box;
+            for (const TRect& r : damage) box = UnionRect(box, r);
+            boxPixels += box.Width() * box.Height();
+            for (const TRect& r : damage) {
                 TBitmap frame = ComposeWindow(*FondoFrm, r);
                 benchmark::DoNotOptimize(frame);
                 ++rects;
@@ -103,6 +107,9 @@ void BM_ReadyCabinSecond(benchmark::State& state) {
     // What a second of the cabin sends to the screen.
     state.counters["rects"] = benchmark::Counter(double(rects) / double(state.iterations()));
     state.counters["pixels"] = benchmark::Counter(double(pixels) / double(state.iterations()));
+    // What it would send as one box around each pass's changes.
+    state.counters["box_pixels"] =
+        benchmark::Counter(double(boxPixels) / double(state.iterations()));
 }
 BENCHMARK(BM_ReadyCabinSecond)->Unit(benchmark::kMicrosecond);
 
