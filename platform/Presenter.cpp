@@ -140,8 +140,13 @@ class QtHost::Window final : public QWidget {
         QPainter p(this);
         ++host_.painted_.events;
         // Each rectangle on its own: the box around scattered ones holds mostly pixels that
-        // did not change.
-        for (const QRect& q : e->region()) {
+        // did not change. A region of many rectangles (an expose clipped to the window's
+        // shape) costs less as its box: each rectangle is a composition of its own.
+        const QRegion& region = e->region();
+        const QRegion painted = region.rectCount() > int(DamageList::kMaxRects)
+                                    ? QRegion(region.boundingRect())
+                                    : region;
+        for (const QRect& q : painted) {
             const TRect area = IntersectRect(
                 TRect{q.left(), q.top(), q.right() + 1, q.bottom() + 1}, form_.ClientRect());
             if (area.IsEmpty()) continue;
