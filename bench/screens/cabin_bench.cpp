@@ -2,10 +2,12 @@
 // UP to the composed pixels of the window's changed area, as the presenter composes them for
 // the screen, with the ball at its new place. ReadyCabinSecond: one second of the ready
 // cabin's life (the ball's ten frames, the lights' and the clock's ticks), the program's own
-// share of the processor time the cabin costs while it sits ready.
+// share of the processor time the cabin costs while it sits ready. TwoFarRepaints: two
+// controls far apart repainted in one paint pass.
 #include "Compose.h"
 #include "Program.h"
 #include "Random.h"
+#include "Region.h"
 #include "WinPath.h"
 #include "kyfondo.h"
 #include "kylib.h"
@@ -37,6 +39,17 @@ struct ReadyCabin {
     }
 };
 
+// Whether the rectangles together cover the box.
+bool Covers(const std::vector<TRect>& rects, const TRect& box) {
+    Region covered;
+    for (const TRect& r : rects)
+        covered =
+            Region::Combine(covered, Region::FromRect(r.Left, r.Top, r.Right, r.Bottom), RGN_OR);
+    const Region missed = Region::Combine(
+        Region::FromRect(box.Left, box.Top, box.Right, box.Bottom), covered, RGN_DIFF);
+    return missed.IsEmpty();
+}
+
 void BM_PressUpToComposedFrame(benchmark::State& state) {
     ReadyCabin cabin;
     if (MainFrm->PowerState != 7) {
@@ -49,11 +62,13 @@ void BM_PressUpToComposedFrame(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         cabin.h.Press(up.X, up.Y);
-        const TRect damage = FondoFrm->TakeDamage();
-        TBitmap frame = ComposeWindow(*FondoFrm, damage);
+        const std::vector<TRect> damage = FondoFrm->TakeDamage();
+        for (const TRect& r : damage) {
+            TBitmap frame = ComposeWindow(*FondoFrm, r);
+            benchmark::DoNotOptimize(frame);
+        }
         const auto end = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(frame);
-        if (IntersectRect(damage, MainFrm->Bola->BoundsRect()) != MainFrm->Bola->BoundsRect()) {
+        if (!Covers(damage, MainFrm->Bola->BoundsRect())) {
             state.SkipWithError("the composed area misses the ball's new place");
             break;
         }
@@ -66,6 +81,7 @@ BENCHMARK(BM_PressUpToComposedFrame)->UseManualTime()->Unit(benchmark::kMicrosec
 
 void BM_ReadyCabinSecond(benchmark::State& state) {
     ReadyCabin cabin;
+    long long rects = 0, pixels = 0, boxPixels = 0;
     for (auto _ : state) {
         // The loop as the program runs it, composing what changed after each dispatch as
         // the presenter does for the screen.
@@ -73,14 +89,45 @@ void BM_ReadyCabinSecond(benchmark::State& state) {
         while (cabin.h.Now() < end) {
             Application->WaitForWork(end);
             Application->ProcessMessages();
-            const TRect damage = FondoFrm->TakeDamage();
-            if (damage.IsEmpty()) continue;
-            TBitmap frame = ComposeWindow(*FondoFrm, damage);
-            benchmark::DoNotOptimize(frame);
+            const std::vector<TRect> damage = FondoFrm->TakeDamage();
+            TRect box;
+            for (const TRect& r : damage) box = UnionRect(box, r);
+            boxPixels += box.Width() * box.Height();
+            for (const TRect& r : damage) {
+                TBitmap frame = ComposeWindow(*FondoFrm, r);
+                benchmark::DoNotOptimize(frame);
+                ++rects;
+                pixels += r.Width() * r.Height();
+            }
         }
     }
+    // What a second of the cabin sends to the screen.
+    state.counters["rects"] = benchmark::Counter(double(rects) / double(state.iterations()));
+    state.counters["pixels"] = benchmark::Counter(double(pixels) / double(state.iterations()));
+    // What it would send as one box around each pass's changes.
+    state.counters["box_pixels"] =
+        benchmark::Counter(double(boxPixels) / double(state.iterations()));
 }
 BENCHMARK(BM_ReadyCabinSecond)->Unit(benchmark::kMicrosecond);
+
+// Two controls far apart asking for a repaint in one pass (the ball and the clock): the
+// paint pass and the composition of what it damaged.
+void BM_TwoFarRepaints(benchmark::State& state) {
+    ReadyCabin cabin;
+    long long pixels = 0;
+    for (auto _ : state) {
+        MainFrm->Bola->Invalidate();
+        MainFrm->Reloj->Invalidate();
+        Application->ProcessMessages();
+        for (const TRect& r : FondoFrm->TakeDamage()) {
+            TBitmap frame = ComposeWindow(*FondoFrm, r);
+            benchmark::DoNotOptimize(frame);
+            pixels += r.Width() * r.Height();
+        }
+    }
+    state.counters["pixels"] = benchmark::Counter(double(pixels) / double(state.iterations()));
+}
+BENCHMARK(BM_TwoFarRepaints)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -17,7 +17,9 @@ for _ in $(seq "$runs"); do
     KYREL_SCRIPT="$work/script" "$build/bin/kyrel" 2>/dev/null | tr '\n' ' '
   echo
 done | awk -v seconds="$seconds" '
-  { split($3, a, "="); split($6, b, "="); ready[NR] = (b[2] - a[2]) / (seconds * 1000) * 100 }
+  # Two stats lines a run, joined: the processor time by name in the first and the second.
+  { n = 0; for (i = 1; i <= NF; i++) if (split($i, kv, "=") == 2 && kv[1] == "cpu_ms") cpu[++n] = kv[2]
+    ready[NR] = (cpu[2] - cpu[1]) / (seconds * 1000) * 100 }
   function median(v, n,   i, j, t) {
     for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
     return v[int((n + 1) / 2)]

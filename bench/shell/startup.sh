@@ -12,8 +12,10 @@ for _ in $(seq "$runs"); do
   QT_QPA_PLATFORM=offscreen KYREL_AO=null KYREL_SCRIPT=$script "$build/bin/kyrel" 2>/dev/null | tr '\n' ' '
   echo
 done | awk '
-  { split($1, f, "="); split($2, r, "="); split($3, a, "="); split($6, b, "=");
-    frame[NR] = f[2]; rss[NR] = r[2]; idle[NR] = (b[2] - a[2]) / 5000 * 100 }
+  # Two stats lines a run, joined: the fields by name, the first line'"'"'s and the second'"'"'s.
+  { delete v; for (i = 1; i <= NF; i++) { split($i, kv, "="); v[kv[1] ((kv[1] "1") in v ? 2 : 1)] = kv[2] }
+    frame[NR] = v["first_frame_ms1"]; rss[NR] = v["rss_kb1"]
+    idle[NR] = (v["cpu_ms2"] - v["cpu_ms1"]) / 5000 * 100 }
   function median(v, n,   i, j, t) {
     for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
     return v[int((n + 1) / 2)]

@@ -136,23 +136,36 @@ class QtHost::Window final : public QWidget {
         update();
     }
 
-    void Present(const TRect& r) {
-        if (!isVisible() || r.IsEmpty()) return;
-        repaint(QRect(r.Left, r.Top, r.Width(), r.Height()));
+    // Repaints the changed rectangles only, so that only they go to the window system.
+    void Present(const std::vector<TRect>& damage) {
+        if (!isVisible() || damage.empty()) return;
+        QRegion region;
+        for (const TRect& r : damage) region += QRect(r.Left, r.Top, r.Width(), r.Height());
+        repaint(region);
     }
 
   protected:
     void paintEvent(QPaintEvent* e) override {
-        QRect q = e->rect();
-        TRect area{q.left(), q.top(), q.right() + 1, q.bottom() + 1};
-        area = IntersectRect(area, form_.ClientRect());
-        if (area.IsEmpty()) return;
-        QImage image(area.Width(), area.Height(), QImage::Format_RGB32);
-        image.fill(Qt::black);
-        ComposeInto(form_, area, image);
         QPainter p(this);
-        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        p.drawImage(QRect(area.Left, area.Top, area.Width(), area.Height()), image);
+        ++host_.painted_.events;
+        // Each rectangle on its own: the box around scattered ones holds mostly pixels that
+        // did not change. A region of many rectangles (an expose clipped to the window's
+        // shape) costs less as its box: each rectangle is a composition of its own.
+        const QRegion& region = e->region();
+        const QRegion painted = region.rectCount() > int(DamageList::kMaxRects)
+                                    ? QRegion(region.boundingRect())
+                                    : region;
+        for (const QRect& q : painted) {
+            const TRect area = IntersectRect(
+                TRect{q.left(), q.top(), q.right() + 1, q.bottom() + 1}, form_.ClientRect());
+            if (area.IsEmpty()) continue;
+            QImage image(area.Width(), area.Height(), QImage::Format_RGB32);
+            image.fill(Qt::black);
+            ComposeInto(form_, area, image);
+            p.drawImage(area.Left, area.Top, image);
+            ++host_.painted_.rects;
+            host_.painted_.pixels += static_cast<long long>(area.Width()) * area.Height();
+        }
         if (host_.frames_++ == 0) {
             timespec now{};
             clock_gettime(CLOCK_BOOTTIME, &now);
@@ -265,8 +278,7 @@ void QtHost::WaitForWork(std::optional<std::uint64_t> deadline) {
 void QtHost::Present() {
     for (auto& [form, window] : windows_) {
         auto* w = const_cast<TWinControl*>(form);
-        TRect damage = w->TakeDamage();
-        window->Present(damage);
+        window->Present(w->TakeDamage());
         SyncNativeViews(*w, window.get());
     }
 }

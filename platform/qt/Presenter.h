@@ -35,6 +35,12 @@ class QtHost final : public IHost {
     bool SaveSnapshot(TWinControl& topLevel, const std::string& path);
     // Milliseconds since boot (the kernel's boot clock) when the first frame was painted.
     double FirstFrameBootMs() const { return firstFrameBootMs_; }
+    // What the windows have painted and sent to the window system so far, for the
+    // benchmarks: paint events, the rectangles they covered and those rectangles' pixels.
+    struct PaintCounts {
+        long long events = 0, rects = 0, pixels = 0;
+    };
+    const PaintCounts& Painted() const { return painted_; }
 
   private:
     class Window;
@@ -44,6 +50,7 @@ class QtHost final : public IHost {
     TCursor cursor_ = crArrow;
     int frames_ = 0;
     double firstFrameBootMs_ = 0;
+    PaintCounts painted_;
 };
 
 // Message boxes as Qt dialogs.

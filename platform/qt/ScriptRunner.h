@@ -9,7 +9,7 @@
 // show that colour at (X, Y), and hidden, as long, for the named form to be hidden: so a
 // script waits for what the program does in its own time, however busy the machine.
 // shot saves the composed window of the named form as PNG; stats prints figures for the
-// benchmarks. Input goes through the same queue as the window system's.
+// benchmarks, one line of NAME=VALUE fields. Input goes through the same queue as the window system's.
 #include <string>
 #include <vector>
 

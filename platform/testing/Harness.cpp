@@ -4,8 +4,10 @@
 #include "NativeControl.h"
 
 #include <QGuiApplication>
+#include <QImage>
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 void EnsureGuiForTests() {
@@ -115,7 +117,38 @@ TPoint Harness::ScreenPoint(const TControl& control, int x, int y) const {
 }
 
 void Harness::Present() {
-    for (TWinControl* top : Application->TopLevels()) SyncNativeViews(*top, nullptr);
+    for (TWinControl* top : Application->TopLevels()) {
+        SyncNativeViews(*top, nullptr);
+        auto kept = kept_.find(top);
+        if (kept == kept_.end()) continue;
+        Kept& k = kept->second;
+        QImage& picture = k.picture.Image();
+        if (picture.width() != top->Width() || picture.height() != top->Height()) {
+            // A window that changes size is damaged whole.
+            k.picture.SetSize(top->Width(), top->Height());
+            picture.fill(Qt::black);
+        }
+        k.last = top->TakeDamage();
+        for (const TRect& r : k.last) {
+            // As the presenter does: black where no window shows, then the composition.
+            const TRect area = IntersectRect(r, top->ClientRect());
+            if (area.IsEmpty()) continue;
+            TBitmap part = ComposeWindow(*top, area);
+            for (int y = 0; y < area.Height(); ++y)
+                std::memcpy(picture.scanLine(area.Top + y) + area.Left * 4,
+                            part.Image().constScanLine(y), std::size_t(area.Width()) * 4);
+        }
+    }
+}
+
+void Harness::KeepPresented(TWinControl& top) {
+    // What the window shows now is on the screen already.
+    Application->ProcessMessages();
+    Kept& k = kept_[&top];
+    const TBitmap whole = ComposeWindow(top, top.ClientRect());
+    k.picture.Assign(&whole);
+    k.last.clear();
+    top.TakeDamage();
 }
 
 void Harness::Dispatch() {

@@ -15,6 +15,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,12 @@ class Harness final : public ISystem, public IHost {
     // The window as the screen shows it: its surface with its child windows composed.
     TBitmap Snapshot(TWinControl& top);
     TColor PixelAt(TWinControl& top, int x, int y);
+    // From now on each present of the window copies only its damaged rectangles into a
+    // picture kept here, as a screen that takes only what changed would show it.
+    void KeepPresented(TWinControl& top);
+    // That picture, and the rectangles the last present copied (empty when none changed).
+    const TBitmap& Presented(TWinControl& top) { return kept_.at(&top).picture; }
+    const std::vector<TRect>& LastPresented(TWinControl& top) { return kept_.at(&top).last; }
     // The cursor the host was last asked to show.
     TCursor ShownCursor() const { return cursor_; }
 
@@ -90,7 +97,7 @@ class Harness final : public ISystem, public IHost {
     void WaitForInput(std::optional<std::uint64_t> timerDue) override;
     void Present() override;
     void WindowChanged(TWinControl&) override {}
-    void WindowDestroyed(TWinControl&) override {}
+    void WindowDestroyed(TWinControl& top) override { kept_.erase(&top); }
     int ScreenWidth() override { return screenW_; }
     int ScreenHeight() override { return screenH_; }
     TPoint CursorPos() override { return pointer_; }
@@ -112,6 +119,11 @@ class Harness final : public ISystem, public IHost {
     TCursor cursor_ = crDefault;
     std::deque<std::function<void()>> idle_;
     std::vector<std::pair<std::uint64_t, std::function<void()>>> timed_;
+    struct Kept {
+        TBitmap picture;
+        std::vector<TRect> last;
+    };
+    std::map<const TWinControl*, Kept> kept_;
 };
 
 // Makes sure a Qt GUI application object exists (offscreen) for fonts and pictures.

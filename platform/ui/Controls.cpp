@@ -298,8 +298,13 @@ void TWinControl::Invalidate() {
 void TWinControl::InvalidateRect(const TRect& r) {
     TRect area = IntersectRect(r, ClientRect());
     if (area.IsEmpty()) return;
-    invalid_ = UnionRect(invalid_, area);
+    invalid_.Add(area);
     if (Application) Application->NeedsPaint();
+}
+
+void TWinControl::PaintInvalid() {
+    // Painting may ask for more; that waits for the next pass.
+    for (const TRect& r : invalid_.Take()) PaintNow(r);
 }
 
 void TWinControl::PaintNow(const TRect& r) {
@@ -334,7 +339,7 @@ void TWinControl::Damage(const TRect& r) {
         area = IntersectRect(area, w->ClientRect());
     }
     if (area.IsEmpty()) return;
-    w->damage_ = UnionRect(w->damage_, area);
+    w->damage_.Add(area);
 }
 
 void TWinControl::ExposeInParent(const TRect& r) {
@@ -352,7 +357,8 @@ void TWinControl::BoundsChanged(const TRect& oldBounds) {
             parent_->Damage(BoundsRect());
         }
     } else {
-        damage_ = ClientRect();
+        damage_.Clear();
+        damage_.Add(ClientRect());
         Host().WindowChanged(*this);
     }
 }
@@ -360,10 +366,14 @@ void TWinControl::BoundsChanged(const TRect& oldBounds) {
 int SetWindowRgn(TWinControl* window, HRGN region, bool redraw) {
     if (!window) return 0;
     window->windowRgn_ = std::move(region);
+    // The surfaces keep their pixels, so there is nothing to redraw; what the composition
+    // shows changes at once all the same, and the screen must take it.
+    (void)redraw;
     if (window->parent_) {
-        if (redraw) window->parent_->Damage(window->BoundsRect());
+        if (window->visible_) window->parent_->Damage(window->BoundsRect());
     } else {
-        window->damage_ = window->ClientRect();
+        window->damage_.Clear();
+        window->damage_.Add(window->ClientRect());
         Host().WindowChanged(*window);
     }
     return 1;

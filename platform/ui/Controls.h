@@ -3,6 +3,7 @@
 // shape; a TGraphicControl is windowless and draws on its parent's surface. Top-level
 // windows are the windows without a parent; the host (a Qt presenter, or the headless
 // harness in tests) shows each one as the composition of its surface and its children.
+#include "DamageList.h"
 #include "Graphics.h"
 #include "Messages.h"
 #include "Region.h"
@@ -169,19 +170,19 @@ class TWinControl : public TControl {
 
     void Invalidate() override;
     void InvalidateRect(const TRect& r);
-    // The part waiting for the paint pass; empty when none.
-    const TRect& InvalidArea() const { return invalid_; }
+    // The box around what waits for the paint pass; empty when none.
+    TRect InvalidArea() const { return invalid_.Bounds(); }
+    // Paints what waits for the paint pass, rectangle by rectangle: repainting the box
+    // around two far controls would repaint everything between them.
+    void PaintInvalid();
     // Paints the area now: background, OnPaint of forms, then the graphic children.
     void PaintNow(const TRect& area);
     // Tells the top-level window which rectangle (this window's coordinates) changed.
     void Damage(const TRect& r);
 
-    // The area of a top-level window drawn since the host last took it.
-    TRect TakeDamage() {
-        TRect d = damage_;
-        damage_ = TRect{};
-        return d;
-    }
+    // The rectangles of a top-level window that changed since the host last took them.
+    const DamageList& PendingDamage() const { return damage_; }
+    std::vector<TRect> TakeDamage() { return damage_.Take(); }
 
     // Called before the window is shown or hidden (forms fire OnShow and OnHide).
     virtual void DoShow() {}
@@ -200,8 +201,8 @@ class TWinControl : public TControl {
     TBitmap surface_;
     std::unique_ptr<TCanvas> canvas_;
     HRGN windowRgn_;
-    TRect invalid_;
-    TRect damage_;
+    DamageList invalid_;
+    DamageList damage_;
 };
 
 // Gives the window its shape; the window owns the region from then on. A null region

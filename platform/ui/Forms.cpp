@@ -333,11 +333,7 @@ int TApplication::MessageBox(const AnsiString& text, const AnsiString& caption, 
 
 void TApplication::PaintTree(TWinControl* w) {
     if (!w->Visible()) return;
-    if (!w->InvalidArea().IsEmpty()) {
-        TRect area = w->InvalidArea();
-        w->invalid_ = TRect{};
-        w->PaintNow(area);
-    }
+    w->PaintInvalid();
     auto children = w->Controls();
     for (TControl* c : children)
         if (c->IsWindowed()) PaintTree(static_cast<TWinControl*>(c));

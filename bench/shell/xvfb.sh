@@ -1,0 +1,49 @@
+# Sourced by the benchmarks that run kyrel in a real X window.
+#   start_xvfb: starts a 1024 x 768 Xvfb on a free display, with no window manager, and sets
+#               DISPLAY and XVFB_PID; stop_xvfb ends it.
+#   cpu_ms PID: the processor time (user and system) of a process so far, in milliseconds,
+#               from /proc/PID/stat (kernel ticks).
+#   run_ms PID: the same from /proc/PID/schedstat, to the nanosecond: the figure to use for
+#               shares below a tick per second.
+
+XVFB_PID=
+
+start_xvfb() {
+  local ready
+  ready=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$ready" 2>/dev/null &
+  XVFB_PID=$!
+  for _ in $(seq 200); do
+    [[ -s $ready ]] && break
+    sleep 0.05
+  done
+  DISPLAY=:$(head -n1 "$ready")
+  rm -f "$ready"
+  [[ $DISPLAY != : ]] || { echo "Xvfb did not start" >&2; return 1; }
+  export DISPLAY
+}
+
+stop_xvfb() {
+  [[ -n $XVFB_PID ]] || return 0
+  kill "$XVFB_PID" 2>/dev/null || true
+  wait "$XVFB_PID" 2>/dev/null || true
+  XVFB_PID=
+}
+
+cpu_ms() {
+  local fields
+  read -r -a fields <<<"$(sed 's/.*) //' "/proc/$1/stat")"
+  # After the name: state is field 3, utime and stime are fields 14 and 15.
+  echo $(((fields[11] + fields[12]) * 1000 / $(getconf CLK_TCK)))
+}
+
+run_ms() {
+  local ns _
+  read -r ns _ <"/proc/$1/schedstat"
+  echo "$((ns / 1000))" | awk '{ printf "%.3f", $1 / 1000 }'
+}
+
+# The median of the numbers given as arguments ("-" when there are none).
+median() {
+  printf '%s\n' "$@" | grep -v '^-$' | sort -g | awk '{ v[NR] = $1 } END { print NR ? v[int((NR + 1) / 2)] : "-" }'
+}
