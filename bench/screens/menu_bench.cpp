@@ -53,10 +53,13 @@ void BM_LeverToComposedMenu(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         cabin.h.Press(lever.X, lever.Y);
-        const TRect damage = FondoFrm->TakeDamage();
-        TBitmap frame = ComposeWindow(*FondoFrm, damage);
+        TRect damage;
+        for (const TRect& r : FondoFrm->TakeDamage()) {
+            TBitmap frame = ComposeWindow(*FondoFrm, r);
+            benchmark::DoNotOptimize(frame);
+            damage = UnionRect(damage, r);
+        }
         const auto end = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(frame);
         if (!MenuFrm->Visible() || MenuFrm->GList->Items().Count() < 2 ||
             IntersectRect(damage, MenuFrm->BoundsRect()) != MenuFrm->BoundsRect()) {
             state.SkipWithError("the menu did not open whole");
