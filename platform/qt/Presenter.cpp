@@ -255,6 +255,12 @@ QtHost::QtHost() : wake_(std::make_unique<QTimer>()) {
 QtHost::~QtHost() = default;
 
 void QtHost::Pump() {
+    // Straight after a wait the window system's events have just been taken: a second pass
+    // would find none and only cost the wake-up more.
+    if (justWaited_) {
+        justWaited_ = false;
+        return;
+    }
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
@@ -267,6 +273,7 @@ void QtHost::WaitForWork(std::optional<std::uint64_t> deadline) {
             wake_->start(int(std::min<std::uint64_t>(*deadline - now, 1u << 30)));
         }
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        justWaited_ = true;
         if (deadline && Clock().NowMs() >= *deadline) {
             wake_->stop();
             return;

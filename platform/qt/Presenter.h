@@ -48,6 +48,8 @@ class QtHost final : public IHost {
     std::map<const TWinControl*, std::unique_ptr<Window>> windows_;
     std::unique_ptr<QTimer> wake_;
     TCursor cursor_ = crArrow;
+    // The last wait took the window system's events, and nothing has asked for them since.
+    bool justWaited_ = false;
     int frames_ = 0;
     double firstFrameBootMs_ = 0;
     PaintCounts painted_;
