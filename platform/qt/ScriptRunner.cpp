@@ -4,8 +4,11 @@
 #include "Forms.h"
 #include "Presenter.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDateTime>
 #include <QImage>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <cstdio>
@@ -116,6 +119,25 @@ void ScriptRunner::UntilHidden(const std::string& formName, long long deadlineMs
                        [this, formName, deadlineMs] { UntilHidden(formName, deadlineMs); });
 }
 
+void ScriptRunner::Answer(long long deadlineMs) {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        std::printf("box: %s: %s\n", box->windowTitle().toUtf8().constData(),
+                    box->text().toUtf8().constData());
+        std::fflush(stdout);
+        const auto buttons = box->buttons();
+        if (!buttons.isEmpty()) buttons.front()->click();
+        // The box's own loop takes the answer before the next step.
+        QTimer::singleShot(kUntilPollMs, [this] { Step(); });
+        return;
+    }
+    if (QDateTime::currentMSecsSinceEpoch() >= deadlineMs) {
+        std::fprintf(stderr, "kyrel: no message box came\n");
+        failed_ = true;
+        return Step();
+    }
+    QTimer::singleShot(kUntilPollMs, [this, deadlineMs] { Answer(deadlineMs); });
+}
+
 void ScriptRunner::Step() {
     while (next_ < steps_.size()) {
         std::istringstream words(steps_[next_++]);
@@ -170,6 +192,9 @@ void ScriptRunner::Step() {
             std::string formName;
             words >> formName;
             UntilHidden(formName, QDateTime::currentMSecsSinceEpoch() + kUntilLimitMs);
+            return;
+        } else if (verb == "answer") {
+            Answer(QDateTime::currentMSecsSinceEpoch() + kUntilLimitMs);
             return;
         } else if (verb == "shot") {
             std::string file, formName;
