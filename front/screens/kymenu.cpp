@@ -123,11 +123,8 @@ TMenuFrm::TMenuFrm()
 }
 
 TMenuFrm::~TMenuFrm() {
-    // The destroy handler runs while the whole screen still exists; the form's own
-    // destructor, which would run it otherwise, comes after this screen's parts are gone.
-    TNotifyEvent destroy = std::move(OnDestroy);
-    OnDestroy = nullptr;
-    if (destroy) destroy(this);
+    // Freed by anyone else than the application, it runs its destroy handler whole too.
+    BeforeDestruction();
 }
 
 void TMenuFrm::FormCreate(TObject*) {

@@ -56,7 +56,7 @@ TForm::TForm(TWinControl* parent) : TWinControl(parent) {
 }
 
 TForm::~TForm() {
-    Guarded(OnDestroy);
+    BeforeDestruction();
     if (Screen && Screen->activeForm_ == this) Screen->activeForm_ = nullptr;
     if (Application) Application->PopModal(this);
 }
@@ -72,6 +72,12 @@ void TForm::AfterConstruction() {
     // As with every form event, an error in the creation handler is shown and the
     // program goes on with the form as far as it got.
     Guarded(OnCreate);
+}
+
+void TForm::BeforeDestruction() {
+    TNotifyEvent destroy = std::move(OnDestroy);
+    OnDestroy = nullptr;
+    Guarded(destroy);
 }
 
 void TForm::Guarded(const TNotifyEvent& handler) {
@@ -234,6 +240,9 @@ void TApplication::DestroyForms() {
         auto form = std::move(forms_.back());
         forms_.pop_back();
         if (form.get() == mainForm_) mainForm_ = nullptr;
+        // Its destroy handler sees the form whole: the derived form's parts are gone by the
+        // time the base destructor runs.
+        form->BeforeDestruction();
         form.reset();
     }
     mainForm_ = nullptr;

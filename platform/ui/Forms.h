@@ -50,6 +50,9 @@ class TForm : public TWinControl {
 
     // The creation step: runs every control's end-of-loading step, then OnCreate.
     void AfterConstruction();
+    // The destruction step, while the whole form still exists: OnDestroy, once. The
+    // application runs it before it frees a form; the destructor runs it when nobody did.
+    void BeforeDestruction();
 
     void WndProc(TMessage& message) override;
     // OnKeyDown first; then Return and Escape go to the controls that take them.

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -153,4 +155,21 @@ TEST(Modal, ReturnPressesTheDefaultButton) {
     ok.ModalResult = mrOk;
     h.WhenIdle([&] { h.Key(VK_RETURN); });
     EXPECT_EQ(dialog.ShowModal(), mrOk);
+}
+
+TEST(Forms, TheDestroyHandlerSeesTheWholeFormWhenTheApplicationFreesIt) {
+    struct Whole : TForm {
+        std::unique_ptr<int> part = std::make_unique<int>(7);
+    };
+    Harness h;
+    int seen = 0, calls = 0;
+    Whole* screen = nullptr;
+    Application->CreateForm(screen);
+    screen->OnDestroy = [&](TObject*) {
+        ++calls;
+        seen = screen->part ? *screen->part : -1;
+    };
+    Application->DestroyForms();
+    EXPECT_EQ(seen, 7);
+    EXPECT_EQ(calls, 1);
 }
