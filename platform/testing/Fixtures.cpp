@@ -96,3 +96,18 @@ std::vector<std::uint8_t> MakeBmp(int width, int height,
 std::vector<std::uint8_t> MakeBmp(int width, int height, TColor color) {
     return MakeBmp(width, height, [color](int, int) { return color; });
 }
+
+ScopedEnv::ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+        ::setenv(name, value, 1);
+    else
+        ::unsetenv(name);
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (old_)
+        ::setenv(name_, old_->c_str(), 1);
+    else
+        ::unsetenv(name_);
+}

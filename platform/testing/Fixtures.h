@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -43,3 +44,17 @@ std::vector<std::uint8_t> MakeBmp(int width, int height,
                                   const std::vector<TColor>& palette = {});
 // A BMP of one colour.
 std::vector<std::uint8_t> MakeBmp(int width, int height, TColor color);
+
+// Sets an environment variable (a null value removes it) for a scope, and puts back what
+// was there before.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};

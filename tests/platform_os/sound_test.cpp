@@ -205,25 +205,6 @@ INSTANTIATE_TEST_SUITE_P(Formats, WavDecoderTest,
                                            Encoding{"MsAdpcm", SF_FORMAT_MS_ADPCM, 1, 4000, 0.05}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-// Sets an environment variable for the length of a test.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 TEST_F(SoundPlayerTest, TheNullOutputKeepsTheSoundsTime) {
     // Headless runs decode as the real player does; only the output is silent. A waiting
     // call cannot come back before the sound is over, an asynchronous one comes back long

@@ -12,28 +12,6 @@
 
 namespace {
 
-// Sets or clears an environment variable for the test's length.
-class EnvVar {
-  public:
-    EnvVar(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~EnvVar() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 mode_t ModeOf(const std::string& path) {
     struct stat st {};
     EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
@@ -50,7 +28,7 @@ class TempPathTest : public ::testing::Test {
 
 TEST_F(TempPathTest, LivesInTheRuntimeFolderWhenThereIsOne) {
     ::chmod(runtime_.c_str(), 0700);
-    EnvVar run("XDG_RUNTIME_DIR", runtime_.c_str()), cache("XDG_CACHE_HOME", cache_.c_str());
+    ScopedEnv run("XDG_RUNTIME_DIR", runtime_.c_str()), cache("XDG_CACHE_HOME", cache_.c_str());
     AnsiString temp = GetTempPath();
     EXPECT_EQ(temp, WinPathFromHost(runtime_ + "/kyrel") + "\\");
     EXPECT_EQ(HostPath(temp), runtime_ + "/kyrel");
@@ -59,7 +37,7 @@ TEST_F(TempPathTest, LivesInTheRuntimeFolderWhenThereIsOne) {
 }
 
 TEST_F(TempPathTest, ElseInTheUsersCache) {
-    EnvVar run("XDG_RUNTIME_DIR", nullptr), cache("XDG_CACHE_HOME", cache_.c_str());
+    ScopedEnv run("XDG_RUNTIME_DIR", nullptr), cache("XDG_CACHE_HOME", cache_.c_str());
     EXPECT_EQ(HostPath(GetTempPath()), cache_ + "/kyrel/tmp");
     EXPECT_EQ(ModeOf(cache_ + "/kyrel"), 0700);
     EXPECT_EQ(ModeOf(cache_ + "/kyrel/tmp"), 0700);
@@ -67,13 +45,13 @@ TEST_F(TempPathTest, ElseInTheUsersCache) {
 
 TEST_F(TempPathTest, AHomeCacheWhenNoCacheFolderIsNamed) {
     std::string home = tree_.Folder("home");
-    EnvVar run("XDG_RUNTIME_DIR", tree_.Path("no-such-runtime").c_str());
-    EnvVar cache("XDG_CACHE_HOME", nullptr), h("HOME", home.c_str());
+    ScopedEnv run("XDG_RUNTIME_DIR", tree_.Path("no-such-runtime").c_str());
+    ScopedEnv cache("XDG_CACHE_HOME", nullptr), h("HOME", home.c_str());
     EXPECT_EQ(HostPath(GetTempPath()), home + "/.cache/kyrel/tmp");
 }
 
 TEST_F(TempPathTest, TightensAFolderOfItsOwnThatOthersCouldEnter) {
-    EnvVar run("XDG_RUNTIME_DIR", nullptr), cache("XDG_CACHE_HOME", cache_.c_str());
+    ScopedEnv run("XDG_RUNTIME_DIR", nullptr), cache("XDG_CACHE_HOME", cache_.c_str());
     tree_.Folder("cache/kyrel/tmp");
     ::chmod((cache_ + "/kyrel/tmp").c_str(), 0777);
     EXPECT_NE(GetTempPath(), "");
@@ -84,14 +62,14 @@ TEST_F(TempPathTest, RefusesASymbolicLink) {
     std::string elsewhere = tree_.Folder("elsewhere");
     std::filesystem::create_directories(cache_);
     std::filesystem::create_directory_symlink(elsewhere, cache_ + "/kyrel");
-    EnvVar run("XDG_RUNTIME_DIR", nullptr), cache("XDG_CACHE_HOME", cache_.c_str());
+    ScopedEnv run("XDG_RUNTIME_DIR", nullptr), cache("XDG_CACHE_HOME", cache_.c_str());
     EXPECT_EQ(GetTempPath(), "");
     EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
 
     // A link in the runtime folder sends it on to the cache instead.
     std::filesystem::remove(cache_ + "/kyrel");
     std::filesystem::create_directory_symlink(elsewhere, runtime_ + "/kyrel");
-    EnvVar run2("XDG_RUNTIME_DIR", runtime_.c_str());
+    ScopedEnv run2("XDG_RUNTIME_DIR", runtime_.c_str());
     EXPECT_EQ(HostPath(GetTempPath()), cache_ + "/kyrel/tmp");
     EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
 }
@@ -100,7 +78,7 @@ TEST_F(TempPathTest, RefusesAFolderSomeoneElseOwns) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs to give a folder away";
     std::string theirs = tree_.Folder("cache/kyrel/tmp");
     ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
-    EnvVar run("XDG_RUNTIME_DIR", nullptr), cache("XDG_CACHE_HOME", cache_.c_str());
+    ScopedEnv run("XDG_RUNTIME_DIR", nullptr), cache("XDG_CACHE_HOME", cache_.c_str());
     EXPECT_EQ(GetTempPath(), "");
 }
 
