@@ -2,8 +2,9 @@
 # Builds the fuzz targets with clang in their own build folder and runs each for a fixed
 # number of inputs from its seed corpus. Usage: tests/fuzz/run.sh [extra libFuzzer flags]
 # RUNS (default 200000) and KYREL_FUZZ_BUILD (default build-fuzz at the top) can be set.
-# RUNS counts the inputs of the quick targets; the slower ones (a decoded picture a run, or
-# a look at real folders) take a share of it, so that CI's fuzzing stays within minutes.
+# RUNS counts the inputs of the quick targets; the slower ones (regions built from every
+# shape, a decoded picture a run) take a share of it, so that CI's fuzzing stays within
+# about three minutes on two cores.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,7 +21,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # Each target and the share of RUNS it takes, in percent.
-for entry in hsrgnlist:100 catalog:100 bmp:20 gif:20 winpath:100; do
+for entry in hsrgnlist:20 catalog:100 bmp:20 gif:20 winpath:100; do
   target=${entry%%:*}
   target_runs=$((runs * ${entry#*:} / 100))
   mkdir -p "$work/$target"
