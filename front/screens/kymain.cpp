@@ -18,8 +18,7 @@ TMainFrm* MainFrm = nullptr;
 namespace {
 
 // The section labels in selection order: Selection n lights and points at label n - 1.
-const char* const kLabels[] = {"EMANGA", "WEBS", "TOCALA", "ART", "JAPONES"};
-constexpr int kSections = 5;
+const char* const kLabels[kSections] = {"EMANGA", "WEBS", "TOCALA", "ART", "JAPONES"};
 constexpr int kLights = 15;
 // The gap between the ball and the label it points at.
 constexpr int kBallGap = 6;

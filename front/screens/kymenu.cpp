@@ -40,25 +40,6 @@ void LoadPicture(TRxGIFAnimator& animator, const char* file) {
     }
 }
 
-// The catalog of each section, in its own directory; none (an empty path, which no read
-// finds) for a section outside 0 to 4.
-AnsiString CatalogPath(int section) {
-    switch (section) {
-    case 0:
-        return EmangaDir + "EMANGA.INI";
-    case 1:
-        return WebsDir + "WEBS.INI";
-    case 2:
-        return SamDir + "SAM.INI";
-    case 3:
-        return ArtDir + "ART.INI";
-    case 4:
-        return JaponesDir + "JAPONES.INI";
-    default:
-        return "";
-    }
-}
-
 // The viewer is shown for a file or a folder; the other of the two is emptied.
 void View(const AnsiString& file, const AnsiString& folder) {
     if (VisorFrm) {
@@ -199,6 +180,34 @@ void TMenuFrm::HotHit(TObject*, const AnsiString& Id) {
     if (Id == "EMAIL") SendMail(ContactAddress);
 }
 
+AnsiString SectionDir(int section) {
+    switch (section) {
+    case 0:
+        return EmangaDir;
+    case 1:
+        return WebsDir;
+    case 2:
+        return SamDir;
+    case 3:
+        return ArtDir;
+    case 4:
+        return JaponesDir;
+    default:
+        return "";
+    }
+}
+
+AnsiString CatalogPath(int section) {
+    static const char* const names[kSections] = {"EMANGA.INI", "WEBS.INI", "SAM.INI", "ART.INI",
+                                                 "JAPONES.INI"};
+    if (section < 0 || section >= kSections) return "";
+    return SectionDir(section) + names[section];
+}
+
+bool SectionTargetsFolders(int section) {
+    return section == 3;
+}
+
 void TMenuFrm::StartItem() {
     // The highlight may stand on no entry: an empty catalog leaves the list empty, and one
     // that could not be read leaves the list showing lines that have no targets. Such a
@@ -215,18 +224,16 @@ void TMenuFrm::StartItem() {
     switch (Section) {
     case 0:
     case 1: {
-        const AnsiString path = (Section == 0 ? EmangaDir : WebsDir) + target;
+        const AnsiString path = SectionDir(Section) + target;
         if (FileExists(path)) View(path, "");
         break;
     }
     case 2:
-        LaunchFile(SamDir + target);
+    case 4:
+        LaunchFile(SectionDir(Section) + target);
         break;
     case 3:
-        View("", ArtDir + target);
-        break;
-    case 4:
-        LaunchFile(JaponesDir + target);
+        View("", SectionDir(Section) + target);
         break;
     default:
         break;

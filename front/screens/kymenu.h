@@ -60,4 +60,13 @@ class TMenuFrm : public TForm {
 // Hands a file to the shell's default action, in the file's own folder.
 void LaunchFile(const AnsiString& Path);
 
+// The content sections, 0 to 4, as the cabin's selector numbers them.
+inline constexpr int kSections = 5;
+// The directory a section's catalog and targets are in; empty outside 0 to 4.
+AnsiString SectionDir(int section);
+// The section's catalog file; empty (a path no read finds) outside 0 to 4.
+AnsiString CatalogPath(int section);
+// Whether the section's targets are folders, whose files the viewer browses, or files.
+bool SectionTargetsFolders(int section);
+
 extern TMenuFrm* MenuFrm;

@@ -3,6 +3,8 @@
 #include "ProgramEntry.h"
 #include "Program.h"
 #include "WinPath.h"
+#include "kycheck.h"
+#include "kylib.h"
 
 #include <cctype>
 #include <cstdio>
@@ -18,10 +20,15 @@ namespace {
 
 const char* kUsage =
     "Usage: kyrel [--cd DIR] [--drive L=DIR]... [ARGUMENT]...\n"
+    "       kyrel --check [DIR]\n"
     "Runs the CD front-end. Without --cd it runs the demo CD installed with it.\n"
     "\n"
     "  --cd DIR        run the CD whose files are in DIR (it becomes drive D:)\n"
     "  --drive L=DIR   make DIR drive L: (repeatable)\n"
+    "  --check [DIR]   check the CD in DIR (without DIR, the demo CD) without running\n"
+    "                  it: list each file that the screens and catalogs name and that\n"
+    "                  is missing, unreadable or not of its type; exit status 0 when\n"
+    "                  there is none, else 1\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n"
     "\n"
@@ -44,9 +51,36 @@ std::string BundledCd() {
     return (dir / "cd").string();
 }
 
+// Checks the CD in Dir (null: the CD the program would run) as the program would read it and
+// lists what it would fail to read. The exit status is 1 when anything is listed.
+int CheckCd(const char* dir) {
+    char program[] = "kyrel";
+    char cdOption[] = "--cd";
+    char* args[] = {program, cdOption, const_cast<char*>(dir), nullptr};
+    const std::string error = ParseCommandLine(dir ? 3 : 1, args, BundledCd());
+    if (!error.empty()) {
+        std::fprintf(stderr, "kyrel: %s\n", error.c_str());
+        return 2;
+    }
+    InitContentDirs();
+    const std::vector<TCheckProblem> problems = CheckContent();
+    for (const TCheckProblem& problem : problems)
+        std::printf("%s\n", DescribeProblem(problem).c_str());
+    return problems.empty() ? 0 : 1;
+}
+
 // The command line, read before any window exists.
 std::optional<int> ReadCommandLine(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--check")) {
+            if (argc > 3 || i != 1) {
+                std::fputs("kyrel: --check takes one folder at most and nothing else\n"
+                           "Try 'kyrel --help'.\n",
+                           stderr);
+                return 2;
+            }
+            return CheckCd(argc == 3 ? argv[2] : nullptr);
+        }
         if (!std::strcmp(argv[i], "--help")) {
             std::fputs(kUsage, stdout);
             return 0;

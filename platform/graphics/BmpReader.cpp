@@ -109,6 +109,10 @@ std::optional<BmpPicture> ReadBmp(const std::uint8_t* d, std::size_t size, std::
     if (topDown) height = -height;
     if (width <= 0 || height <= 0 || width > 32767 || height > 32767)
         return fail("bad bitmap size");
+    // A few bytes may declare a picture of a thousand million pixels; its pixels would take
+    // gigabytes and seconds to fill before anything could be shown.
+    if (std::uint64_t(width) * std::uint64_t(height) * 4 > kLargestBmpPictureBytes)
+        return fail("bitmap too large");
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
         return fail("unsupported bitmap depth");
     bool rle = compression == 1 || compression == 2;

@@ -15,5 +15,9 @@ struct BmpPicture {
     std::vector<TColor> palette;       // the colour table of a palettised file
 };
 
+// The most memory a picture's pixels may take, the limit the window system's own image
+// readers keep to; the largest screen picture takes a hundredth of it.
+inline constexpr std::uint64_t kLargestBmpPictureBytes = 256u << 20;
+
 // The picture, or nullopt with the reason in error when the bytes are no readable BMP.
 std::optional<BmpPicture> ReadBmp(const std::uint8_t* data, std::size_t size, std::string& error);

@@ -1,58 +1,21 @@
 #include "GifAnimator.h"
 
 #include "Exceptions.h"
+#include "GifDecoder.h"
 #include "SysUtils.h"
 
 #include <QImage>
 
-#include <gif_lib.h>
-
 #include <algorithm>
-#include <cstring>
+#include <optional>
+#include <string>
 
 namespace {
-
-// Hands giflib the bytes of a file already read into memory.
-struct ByteSource {
-    const std::vector<std::uint8_t>& bytes;
-    std::size_t at = 0;
-};
-
-int ReadBytes(GifFileType* gif, GifByteType* out, int wanted) {
-    auto* source = static_cast<ByteSource*>(gif->UserData);
-    std::size_t n =
-        std::min<std::size_t>(std::size_t(std::max(wanted, 0)), source->bytes.size() - source->at);
-    std::memcpy(out, source->bytes.data() + source->at, n);
-    source->at += n;
-    return static_cast<int>(n);
-}
-
-struct GifCloser {
-    void operator()(GifFileType* gif) const {
-        int error = 0;
-        DGifCloseFile(gif, &error);
-    }
-};
-
-std::vector<std::uint32_t> ColorsOf(const ColorMapObject* map) {
-    std::vector<std::uint32_t> colors;
-    if (!map || !map->Colors) return colors;
-    for (int i = 0; i < map->ColorCount; ++i) {
-        const GifColorType& c = map->Colors[i];
-        colors.push_back(0xFF000000u | (std::uint32_t(c.Red) << 16) |
-                         (std::uint32_t(c.Green) << 8) | std::uint32_t(c.Blue));
-    }
-    return colors;
-}
 
 // Animation delays below this many hundredths are taken as a tenth of a second, as GIF
 // viewers do: such pictures were made for viewers that could not go faster anyway.
 constexpr int kShortestDelayCs = 2;
 constexpr int kDefaultDelayMs = 100;
-
-// The most memory a picture's composed frame may take, the limit the window system's own
-// image readers keep to: a small file may declare a picture of four thousand million pixels.
-constexpr std::uint64_t kLargestPictureBytes = 256u << 20;
 
 } // namespace
 
@@ -71,47 +34,25 @@ void TGIFImage::LoadFromFile(const AnsiString& fileName) {
 }
 
 void TGIFImage::LoadFromBytes(const std::vector<std::uint8_t>& bytes) {
-    ByteSource source{bytes};
-    int error = 0;
-    std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&source, ReadBytes, &error));
-    if (!gif || DGifSlurp(gif.get()) != GIF_OK || gif->ImageCount < 1 || gif->SWidth < 1 ||
-        gif->SHeight < 1)
-        throw EInvalidGraphic("GIF image is not valid");
-    if (std::uint64_t(gif->SWidth) * std::uint64_t(gif->SHeight) * 4 > kLargestPictureBytes)
-        throw EInvalidGraphic("GIF image is too large");
+    std::string error;
+    std::optional<GifPicture> picture = DecodeGif(bytes.data(), bytes.size(), error);
+    if (!picture) throw EInvalidGraphic(error);
 
-    const std::vector<std::uint32_t> global = ColorsOf(gif->SColorMap);
     std::vector<std::unique_ptr<TGIFFrame>> frames;
-    for (int i = 0; i < gif->ImageCount; ++i) {
-        const SavedImage& saved = gif->SavedImages[i];
-        const GifImageDesc& d = saved.ImageDesc;
-        if (d.Width < 1 || d.Height < 1 || !saved.RasterBits)
-            throw EInvalidGraphic("GIF image is not valid");
+    for (GifFrameData& data : picture->frames) {
         auto frame = std::make_unique<TGIFFrame>();
         frame->owner_ = this;
-        frame->bounds_ = Bounds(d.Left, d.Top, d.Width, d.Height);
-        frame->indices_.assign(saved.RasterBits,
-                               saved.RasterBits + std::size_t(d.Width) * std::size_t(d.Height));
-        frame->colors_ = d.ColorMap ? ColorsOf(d.ColorMap) : global;
-        GraphicsControlBlock gcb{};
-        if (DGifSavedExtensionToGCB(gif.get(), i, &gcb) == GIF_OK) {
-            frame->delayCs_ = gcb.DelayTime;
-            frame->transparentIndex_ = gcb.TransparentColor;
-            frame->disposal_ =
-                gcb.DisposalMode >= DISPOSE_DO_NOT && gcb.DisposalMode <= DISPOSE_PREVIOUS
-                    ? static_cast<TDisposalMethod>(gcb.DisposalMode)
-                    : dmUndefined;
-        }
+        frame->bounds_ = data.bounds;
+        frame->delayCs_ = data.delayCs;
+        frame->transparentIndex_ = data.transparentIndex;
+        frame->disposal_ = static_cast<TDisposalMethod>(data.disposal);
+        frame->indices_ = std::move(data.indices);
+        frame->colors_ = std::move(data.colors);
         frames.push_back(std::move(frame));
     }
-
-    width_ = gif->SWidth;
-    height_ = gif->SHeight;
-    background_ = clBlack;
-    if (gif->SBackGroundColor >= 0 && std::size_t(gif->SBackGroundColor) < global.size()) {
-        const std::uint32_t c = global[std::size_t(gif->SBackGroundColor)];
-        background_ = RGB(int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF));
-    }
+    width_ = picture->width;
+    height_ = picture->height;
+    background_ = picture->background;
     frames_ = std::move(frames);
     Changed();
 }

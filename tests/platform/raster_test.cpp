@@ -1,4 +1,5 @@
 // Bitmaps and canvases: BMP files of every depth, drawing and the one-pixel outline.
+#include "BmpReader.h"
 #include "Exceptions.h"
 #include "Graphics.h"
 #include "testing/Harness.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -113,6 +115,13 @@ TEST(Bmp, BrokenFilesRaiseTheReadingErrorAndNeverReadOutside) {
     auto huge = good;
     huge[18] = 0xFF, huge[19] = 0xFF, huge[20] = 0xFF, huge[21] = 0x7F; // width 2^31 - 1
     bad.push_back(huge);
+    // 20000 x 20000 pixels in a file of a few bytes: refused before any pixel is made, where
+    // it took gigabytes and seconds to read.
+    auto vast = Bmp(20000, 20000, 8, {0xFF0000}, {{0, 1}}, 1);
+    std::string error;
+    EXPECT_FALSE(ReadBmp(vast.data(), vast.size(), error));
+    EXPECT_EQ(error, "bitmap too large");
+    bad.push_back(vast);
     for (auto& bytes : bad) EXPECT_THROW(Read(bytes), EInvalidGraphic);
     // A file cut in its pixels keeps what it has.
     auto cut = std::vector<std::uint8_t>(good.begin(), good.end() - 8);

@@ -1,0 +1,204 @@
+#include "kycheck.h"
+
+#include "BmpReader.h"
+#include "GifDecoder.h"
+#include "Sound.h"
+#include "Strings.h"
+#include "SysUtils.h"
+#include "WinPath.h"
+#include "kylib.h"
+#include "kymenu.h"
+#include "kymenu_catalog.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// What the program makes of a file, and so what it must hold.
+enum class TKind { Bmp, Gif, Wav, Catalog, AnyFile, Folder };
+
+// The pictures and sounds the screens and the background window read, each with the folder
+// it is read from. The hot images and the animated pictures look beside the program, the
+// frame, the bullet and the sounds in the content directories.
+struct TScreenFile {
+    enum TWhere { Program, Bmp, Snd } where;
+    const char* name;
+    TKind kind;
+};
+constexpr TScreenFile kScreenFiles[] = {
+    {TScreenFile::Bmp, "MARCO.BMP", TKind::Bmp},
+    {TScreenFile::Bmp, "MARCO2.BMP", TKind::Bmp},
+    {TScreenFile::Program, "CABINAL.BMP", TKind::Bmp},
+    {TScreenFile::Program, "CABINAH.BMP", TKind::Bmp},
+    {TScreenFile::Bmp, "NEGRO.BMP", TKind::Bmp},
+    {TScreenFile::Program, "BOLA.GIF", TKind::Gif},
+    {TScreenFile::Program, "TEMAS.GIF", TKind::Gif},
+    {TScreenFile::Program, "MENUL.BMP", TKind::Bmp},
+    {TScreenFile::Program, "MENUH.BMP", TKind::Bmp},
+    {TScreenFile::Bmp, "FLECHA.BMP", TKind::Bmp},
+    {TScreenFile::Program, "SALIRL.BMP", TKind::Bmp},
+    {TScreenFile::Program, "SALIRH.BMP", TKind::Bmp},
+    {TScreenFile::Program, "LOGO.BMP", TKind::Bmp},
+    {TScreenFile::Snd, "PALANCA.WAV", TKind::Wav},
+    {TScreenFile::Snd, "BOTON.WAV", TKind::Wav},
+    {TScreenFile::Snd, "LETRAS.WAV", TKind::Wav},
+    {TScreenFile::Snd, "FALLO.WAV", TKind::Wav},
+    {TScreenFile::Snd, "MATANE.WAV", TKind::Wav},
+};
+
+AnsiString FolderOf(TScreenFile::TWhere where) {
+    switch (where) {
+    case TScreenFile::Program:
+        return ExtractFilePath(ParamStr(0)) + "BMP\\";
+    case TScreenFile::Bmp:
+        return BmpDir;
+    case TScreenFile::Snd:
+        return SndDir;
+    }
+    return "";
+}
+
+// The file's name as the user knows it: relative to the CD's root where it lies on the CD.
+AnsiString OnCd(const AnsiString& file) {
+    const AnsiString root = ExtractFilePath(ParamStr(0));
+    if (!root.empty() && file.size() > root.size() &&
+        AnsiSameText(file.substr(0, root.size()), root))
+        return file.substr(root.size());
+    return file;
+}
+
+class TChecker {
+  public:
+    std::vector<TCheckProblem> Run() {
+        for (const TScreenFile& file : kScreenFiles)
+            Check(FolderOf(file.where) + file.name, file.kind, "");
+        for (int section = 0; section < kSections; ++section) CheckCatalog(section);
+        return std::move(problems_);
+    }
+
+  private:
+    void Report(const AnsiString& file, std::string fault, const std::string& namedBy) {
+        problems_.push_back({file, std::move(fault), namedBy});
+    }
+
+    // True when the file is there and of its kind; otherwise reports why not.
+    bool Check(const AnsiString& file, TKind kind, const std::string& namedBy) {
+        const std::optional<std::string> host = HostPath(file);
+        struct stat st {};
+        if (!host) {
+            Report(file, "missing", namedBy);
+            return false;
+        }
+        if (::stat(host->c_str(), &st) != 0) {
+            Report(file,
+                   errno == ENOENT || errno == ENOTDIR
+                       ? std::string("missing")
+                       : std::string("cannot be reached: ") + std::strerror(errno),
+                   namedBy);
+            return false;
+        }
+        if (kind == TKind::Folder) {
+            if (S_ISDIR(st.st_mode)) return true;
+            Report(file, "is a file, not a folder", namedBy);
+            return false;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            Report(file, "is a folder, not a file", namedBy);
+            return false;
+        }
+        const int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            Report(file, std::string("unreadable: ") + std::strerror(errno), namedBy);
+            return false;
+        }
+        ::close(fd);
+        if (st.st_size == 0) {
+            Report(file, "empty", namedBy);
+            return false;
+        }
+        switch (kind) {
+        case TKind::Bmp:
+        case TKind::Gif:
+            return CheckPicture(file, kind, namedBy);
+        case TKind::Wav:
+            if (Player().PlaySound(file.c_str(), SND_ASYNC | SND_NODEFAULT)) {
+                Player().PlaySound(nullptr, 0);
+                return true;
+            }
+            Report(file, "not a sound the player reads", namedBy);
+            return false;
+        default:
+            return true;
+        }
+    }
+
+    bool CheckPicture(const AnsiString& file, TKind kind, const std::string& namedBy) {
+        std::vector<std::uint8_t> bytes;
+        try {
+            bytes = ReadFileBytes(file);
+        } catch (const std::exception& e) {
+            Report(file, std::string("unreadable: ") + e.what(), namedBy);
+            return false;
+        }
+        std::string error;
+        const bool ok = kind == TKind::Bmp
+                            ? ReadBmp(bytes.data(), bytes.size(), error).has_value()
+                            : DecodeGif(bytes.data(), bytes.size(), error).has_value();
+        if (!ok)
+            Report(file,
+                   (kind == TKind::Bmp ? "not a BMP picture: " : "not a GIF picture: ") + error,
+                   namedBy);
+        return ok;
+    }
+
+    // The catalog is read as the menu reads it, one line at a time so that each target can
+    // be traced to its line.
+    void CheckCatalog(int section) {
+        const AnsiString catalog = CatalogPath(section);
+        if (!Check(catalog, TKind::Catalog, "")) return;
+        TStringList lines;
+        try {
+            lines.LoadFromFile(catalog);
+        } catch (const std::exception& e) {
+            Report(catalog, std::string("unreadable: ") + e.what(), "");
+            return;
+        }
+        const TKind kind = SectionTargetsFolders(section) ? TKind::Folder : TKind::AnyFile;
+        for (int i = 0; i < lines.Count(); ++i) {
+            TStringList line, titles, targets;
+            line.Add(lines[i]);
+            SplitCatalog(line, titles, targets);
+            if (targets.Count() == 0 || targets[0] == "*") continue;
+            Check(SectionDir(section) + targets[0], kind,
+                  AnsiToUtf8(OnCd(catalog)) + " line " + std::to_string(i + 1) + ": " +
+                      AnsiToUtf8(lines[i]));
+        }
+    }
+
+    ISound& Player() {
+        // Its own player with no output: the check plays nothing and needs no sound device.
+        if (!player_) player_ = CreateMpvSound({{"ao", "null"}, {"volume", "0"}});
+        return *player_;
+    }
+
+    std::vector<TCheckProblem> problems_;
+    std::unique_ptr<ISound> player_;
+};
+
+} // namespace
+
+std::vector<TCheckProblem> CheckContent() {
+    return TChecker().Run();
+}
+
+std::string DescribeProblem(const TCheckProblem& problem) {
+    std::string line = AnsiToUtf8(OnCd(problem.file)) + ": " + problem.fault;
+    if (!problem.namedBy.empty()) line += " (" + problem.namedBy + ")";
+    return line;
+}

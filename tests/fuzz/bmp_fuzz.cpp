@@ -1,0 +1,30 @@
+// Any bytes as a bitmap file: reading them must neither crash nor read out of bounds, and a
+// picture that comes out must be as large as it says, opaque, with a colour table that
+// covers every index its depth can hold.
+#include "BmpReader.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+void Check(bool ok) {
+    if (!ok) __builtin_trap();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string error;
+    std::optional<BmpPicture> picture = ReadBmp(data, size, error);
+    if (!picture) {
+        Check(!error.empty());
+        return 0;
+    }
+    Check(picture->width > 0 && picture->height > 0);
+    Check(picture->pixels.size() == std::size_t(picture->width) * std::size_t(picture->height));
+    for (std::uint32_t pixel : picture->pixels) Check((pixel >> 24) == 0xFF);
+    const std::size_t entries = picture->palette.size();
+    Check(entries == 0 || entries == 2 || entries == 16 || entries == 256);
+    return 0;
+}
