@@ -2,9 +2,9 @@
 
 #include "BmpReader.h"
 #include "GifDecoder.h"
-#include "Sound.h"
 #include "Strings.h"
 #include "SysUtils.h"
+#include "WavDecoder.h"
 #include "WinPath.h"
 #include "kylib.h"
 #include "kymenu.h"
@@ -127,10 +127,8 @@ class TChecker {
         case TKind::Gif:
             return CheckPicture(file, kind, namedBy);
         case TKind::Wav:
-            if (Player().PlaySound(file.c_str(), SND_ASYNC | SND_NODEFAULT)) {
-                Player().PlaySound(nullptr, 0);
-                return true;
-            }
+            // The player's own decoder: what it refuses is silence in the program.
+            if (auto host = HostPath(file); host && DecodeWavFile(*host)) return true;
             Report(file, "not a sound the player reads", namedBy);
             return false;
         default:
@@ -181,14 +179,7 @@ class TChecker {
         }
     }
 
-    ISound& Player() {
-        // Its own player with no output: the check plays nothing and needs no sound device.
-        if (!player_) player_ = CreateMpvSound({{"ao", "null"}, {"volume", "0"}});
-        return *player_;
-    }
-
     std::vector<TCheckProblem> problems_;
-    std::unique_ptr<ISound> player_;
 };
 
 } // namespace
