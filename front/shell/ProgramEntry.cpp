@@ -36,16 +36,11 @@ const char* kUsage =
     "the first names the drive of the content (kyrel E), and NC in the first or second\n"
     "skips the browser check (kyrel E NC).\n";
 
-std::filesystem::path ProgramDir() {
-    std::error_code ec;
-    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-}
-
 // The demo CD beside the program: in the build tree, or where the install put it.
 std::string BundledCd() {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::path dir = ProgramDir();
+    const fs::path dir = HostProgramFolder();
     for (const fs::path& candidate : {dir / "cd", dir.parent_path() / "share" / "kyrel" / "cd"})
         if (fs::is_directory(candidate, ec)) return candidate.string();
     return (dir / "cd").string();

@@ -351,3 +351,8 @@ std::string ParseCommandLine(int argc, char** argv, const std::string& bundledCd
     ns.currentDir = "D:\\";
     return {};
 }
+
+std::string HostProgramFolder() {
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().string();
+}

@@ -60,6 +60,8 @@ AnsiString WinPathFromHost(const std::string& hostPath);
 AnsiString GetTempPath();
 // The host folder behind GetTempPath, or nullopt.
 std::optional<std::string> PrivateTempFolder();
+// The host folder the running program's file is in (what the installed files lie beside).
+std::string HostProgramFolder();
 
 // ---- Command line ------------------------------------------------------------------------
 

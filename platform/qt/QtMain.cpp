@@ -8,6 +8,7 @@
 #include "QtPlatform.h"
 #include "ScriptRunner.h"
 #include "System.h"
+#include "WinPath.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -19,16 +20,11 @@
 
 namespace {
 
-std::filesystem::path ProgramDir() {
-    std::error_code ec;
-    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-}
-
 // The launcher's icon for the window: the one drawn beside the program in the build tree,
 // else the installed one from the icon theme. Only the small sizes a task bar shows: decoding
 // the large ones would delay the first frame by some 15 ms.
 QIcon WindowIcon(const std::string& name) {
-    const std::filesystem::path dir = ProgramDir() / "icons";
+    const std::filesystem::path dir = std::filesystem::path(HostProgramFolder()) / "icons";
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec))
         return QIcon::fromTheme(QString::fromStdString(name));
