@@ -8,7 +8,7 @@
 # Usage: desktop_e2e.sh KYREL_BINARY. Exits 77 (skipped) without Xvfb, openbox or xdotool.
 set -u
 kyrel=$1
-for tool in Xvfb openbox xdotool xprop xwininfo xdpyinfo; do
+for tool in Xvfb openbox xdotool xprop xwininfo xdpyinfo import convert; do
   command -v $tool >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
 done
 
@@ -72,16 +72,38 @@ xprop -id "$main" WM_CLASS | grep -q '"kyrel"' || fail "window class is not kyre
 read -r mx my < <(client_origin "$main")
 echo "main window at $mx,$my"
 
+# Clicks a point of a window's client area once the window has settled where the window
+# manager put it: on a busy machine the placement can come after the window shows.
+click_in() {
+  local window=$1 x=$2 y=$3 wx wy wx2 wy2
+  for _ in $(seq 50); do
+    read -r wx wy < <(client_origin "$window")
+    sleep 0.2
+    read -r wx2 wy2 < <(client_origin "$window")
+    [[ $wx == "$wx2" && $wy == "$wy2" ]] && break
+  done
+  xdotool mousemove $((wx + x)) $((wy + y)) click 1
+}
+
 about_by_click() {
+  # Two clicks on one spot within half a second are a double click, whose second press
+  # clicks nothing: a person's next visit to the dialog comes later than that.
+  sleep 0.6
   xdotool key F12
   until_true "F12 opens the About dialog" is_shown "Acerca de Kyrel"
-  local about; about=$(visible_named "Acerca de Kyrel")
-  local ax ay; read -r ax ay < <(client_origin "$about")
   # Aceptar is at (127, 220), 75 x 25, in the dialog's client area.
-  sleep 0.3
-  xdotool mousemove $((ax + 164)) $((ay + 232)) click 1
+  click_in "$(visible_named "Acerca de Kyrel")" 164 232
   until_true "a click on Aceptar closes the About dialog" is_hidden "Acerca de Kyrel"
 }
+
+# The colour the screen shows at a point, as srgb(R,G,B).
+screen_colour() {
+  import -window root -crop "1x1+$1+$2" txt:- 2>/dev/null | awk 'NR == 2 { print $NF }'
+}
+# A point of the monitor's frame that only the ready cabin shows lit, and its colour there.
+ready_x=529 ready_y=157
+ready_colour=$(convert "$(dirname "$kyrel")/cd/BMP/CABINAH.BMP" -crop "1x1+$ready_x+$ready_y" txt:- | awk 'NR == 2 { print $NF }')
+cabin_ready() { [[ $(screen_colour $((mx + ready_x)) $((my + ready_y))) == "$ready_colour" ]]; }
 
 about_by_click
 about_by_click
@@ -94,15 +116,13 @@ about_by_click
 # Power on, wait for the start-up sequence, power off: the exit screen asks; NO keeps the
 # program, and F12 still opens the About dialog.
 xdotool mousemove $((mx + 103)) $((my + 175)) click 1
-sleep 5
+until_true "the cabin gets ready" cabin_ready
 xdotool mousemove $((mx + 103)) $((my + 175)) click 1
 two_windows() { [[ $(kyrel_windows | wc -l) -ge 2 ]]; }
 until_true "switching off shows the exit screen" two_windows
 salir=$(kyrel_windows | grep -v "^$main\$" | head -1)
 xdotool getwindowname "$salir" | grep -qx Kyrel || fail "exit screen named $(xdotool getwindowname "$salir")"
-read -r sx sy < <(client_origin "$salir")
-sleep 0.5
-xdotool mousemove $((sx + 272)) $((sy + 210)) click 1
+click_in "$salir" 272 210
 one_window() { [[ $(kyrel_windows | wc -l) -eq 1 ]]; }
 until_true "NO closes the exit screen" one_window
 about_by_click
