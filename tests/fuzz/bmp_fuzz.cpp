@@ -2,17 +2,10 @@
 // picture that comes out must be as large as it says, opaque, with a colour table that
 // covers every index its depth can hold.
 #include "BmpReader.h"
+#include "FuzzCheck.h"
 
 #include <cstddef>
 #include <cstdint>
-
-namespace {
-
-void Check(bool ok) {
-    if (!ok) __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string error;

@@ -1,5 +1,6 @@
 // Any bytes as a section catalog: splitting them into lines and entries must neither crash
 // nor read out of bounds, and the entries must be the lines they came from.
+#include "FuzzCheck.h"
 #include "Strings.h"
 #include "kymenu_catalog.h"
 
@@ -7,10 +8,6 @@
 #include <cstdint>
 
 namespace {
-
-void Check(bool ok) {
-    if (!ok) __builtin_trap();
-}
 
 bool Blank(const AnsiString& line) {
     for (char c : line)

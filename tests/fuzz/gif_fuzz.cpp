@@ -1,18 +1,11 @@
 // Any bytes as a GIF file: decoding them must neither crash nor read out of bounds, and a
 // picture that comes out must have frames whose pixels fill their bounds, within the size
 // the animated picture control will compose.
+#include "FuzzCheck.h"
 #include "GifDecoder.h"
 
 #include <cstddef>
 #include <cstdint>
-
-namespace {
-
-void Check(bool ok) {
-    if (!ok) __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string error;

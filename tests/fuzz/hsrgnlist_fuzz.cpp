@@ -1,15 +1,12 @@
 // Any bytes as image-map text: reading them must neither crash, hang nor read out of
 // bounds, and what comes out must hold together.
+#include "FuzzCheck.h"
 #include "HSRgnList.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace {
-
-void Check(bool ok) {
-    if (!ok) __builtin_trap();
-}
 
 // The banded form every region must keep, and coordinates within the region's range.
 void CheckRegion(const Region& rgn) {

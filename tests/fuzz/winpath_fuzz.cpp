@@ -1,6 +1,7 @@
 // Any bytes as a Windows path on a CD drive made of a small real folder tree, and any bytes
 // as a host path below that tree: resolving them must neither crash nor leave the drive's
 // folder, and a file found must lead back to itself.
+#include "FuzzCheck.h"
 #include "SysUtils.h"
 #include "WinPath.h"
 
@@ -12,10 +13,6 @@
 #include <string>
 
 namespace {
-
-void Check(bool ok) {
-    if (!ok) __builtin_trap();
-}
 
 // The tree a CD drive stands for: folders and files in the cases a copied CD may have them,
 // a name the code page can spell (UTF-8 on the host) and one it cannot.
