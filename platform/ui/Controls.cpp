@@ -60,7 +60,13 @@ void TControl::SetVisible(bool visible) {
     if (visible == visible_) return;
     visible_ = visible;
     if (parent_) ExposeInParent(BoundsRect());
-    if (Application) Application->UpdateCursor();
+    TellApplicationOfVisibility();
+}
+
+void TControl::TellApplicationOfVisibility() {
+    if (!Application) return;
+    if (!visible_) Application->ControlHidden(this);
+    Application->UpdateCursor();
 }
 
 void TControl::SetCursor(TCursor cursor) {
@@ -252,7 +258,7 @@ void TWinControl::SetVisible(bool visible) {
     if (parent_) ExposeInParent(BoundsRect());
     if (visible) Invalidate();
     if (!parent_) Host().WindowChanged(*this);
-    if (Application) Application->UpdateCursor();
+    TellApplicationOfVisibility();
 }
 
 void TWinControl::BringToFront() {

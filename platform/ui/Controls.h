@@ -105,6 +105,8 @@ class TControl : public TObject {
     }
 
   protected:
+    // After a change of Visible: a hidden control ends any hold on it, the cursor follows.
+    void TellApplicationOfVisibility();
     friend class TWinControl;
     // Bounds changed; windows move their surfaces and mark the damage.
     virtual void BoundsChanged(const TRect& oldBounds);

@@ -423,6 +423,18 @@ void TApplication::PopModal(TForm* f) {
     modalStack_.erase(std::remove(modalStack_.begin(), modalStack_.end(), f), modalStack_.end());
 }
 
+void TApplication::ControlHidden(TControl* c) {
+    // A hidden window gets no more pointer input: the release that would end a hold on it
+    // never comes, so the hold ends now.
+    for (TControl* x = capture_; x; x = x->Parent()) {
+        if (x == c) {
+            capture_ = nullptr;
+            heldButtons_ = 0;
+            return;
+        }
+    }
+}
+
 void TApplication::ControlDestroyed(TControl* c) {
     if (capture_ == c) capture_ = nullptr;
     if (hover_ == c) hover_ = nullptr;
@@ -535,6 +547,14 @@ void TApplication::MouseInput(const TInputEvent& e) {
         return;
     }
 
+    // A press tells which other buttons are down: a hold whose release the window system
+    // never sent (a press of the same button again, or a button the event says is up)
+    // ends here, before the press is placed.
+    if (e.kind == TInputEvent::MouseDown) {
+        heldButtons_ &= e.shift & ~ButtonBit(e.button);
+        if (!heldButtons_) capture_ = nullptr;
+    }
+
     TPoint local;
     TWinControl* within = e.window && e.window->Visible() ? e.window : nullptr;
     TControl* under = ControlAt(e.x, e.y, &local, within);
@@ -593,11 +613,14 @@ void TApplication::MouseInput(const TInputEvent& e) {
         // The hold ends with the release of the last button held, not of any button: a
         // second button clicked during a press must not cut the first one's release off.
         // The event's own button state also settles a release the window system never sent.
+        // A release with no press before it (the press went to a window now gone, or to
+        // another program) is only a release: it clicks nothing.
+        const bool pressed = capture_ != nullptr;
         heldButtons_ &= ~ButtonBit(e.button) & e.shift;
         if (!heldButtons_) capture_ = nullptr;
         bool inside = target->ClientRect().Contains(p.X, p.Y);
         target->MouseUp(e.button, e.shift, p.X, p.Y);
-        if (inside && e.button == mbLeft && !lastPressWasDouble_) target->Click();
+        if (pressed && inside && e.button == mbLeft && !lastPressWasDouble_) target->Click();
         if (!capture_) TrackHover(under);
         break;
     }

@@ -218,6 +218,7 @@ class TApplication : public TObject {
     void RegisterTopLevel(TWinControl* w);
     void UnregisterTopLevel(TWinControl* w);
     void RaiseTopLevel(TWinControl* w);
+    void ControlHidden(TControl* c);
     void ControlDestroyed(TControl* c);
     void RegisterTimer(TTimer* t);
     void UnregisterTimer(TTimer* t);

@@ -42,6 +42,12 @@ pids+=("$kpid")
 
 fail() {
   echo "FAILED: $*"
+  echo "--- the program's windows, bottom to top"
+  for w in $(xdotool search --class '^kyrel$' 2>/dev/null); do
+    echo "$w \"$(xdotool getwindowname "$w")\" $(xwininfo -id "$w" | awk '/Map State|upper-left|Width|Height/ { printf "%s ", $NF }')"
+  done
+  echo "focused: $(xdotool getwindowfocus 2>/dev/null)"
+  [[ -n ${KYREL_E2E_SHOT:-} ]] && import -window root "$KYREL_E2E_SHOT" 2>/dev/null && echo "screen saved in $KYREL_E2E_SHOT"
   echo "--- kyrel's output"; cat "$work/kyrel.log"
   exit 1
 }

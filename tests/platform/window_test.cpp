@@ -88,6 +88,40 @@ TEST(Input, LeavingAControlOrTheWindowTellsTheControl) {
     EXPECT_EQ(s.b.log.back(), "leave");
 }
 
+// A press that closes its own window (a dialog's button acting on the press) leaves the
+// release to whatever lies below, or to nobody: either way the next click must land where
+// it is made, and a release alone clicks nothing.
+TEST(Input, AHoldEndsWhenItsWindowHidesOrItsReleaseIsLost) {
+    struct Case {
+        const char* name;
+        bool hideOnPress;
+        bool releaseArrives;
+    };
+    for (const Case& c : {Case{"window hides, release over the window below", true, true},
+                          Case{"window hides, release lost", true, false},
+                          Case{"window stays, release lost", false, false}}) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        Scene s;
+        TForm dialog;
+        dialog.SetBounds(100, 100, 80, 80); // over a, which sits at (110, 110)
+        Recorder button(&dialog);
+        button.SetBounds(0, 0, 80, 80);
+        if (c.hideOnPress)
+            button.OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
+                dialog.Hide();
+            };
+        dialog.Show();
+        h.Press(120, 120);
+        if (c.releaseArrives) h.Release(120, 120);
+        h.Click(220, 120); // b
+        EXPECT_EQ(std::count(button.log.begin(), button.log.end(), "click"), 0);
+        EXPECT_EQ(std::count(s.a.log.begin(), s.a.log.end(), "click"), 0);
+        EXPECT_EQ(std::count(s.b.log.begin(), s.b.log.end(), "click"), 1);
+        EXPECT_EQ(std::count(s.b.log.begin(), s.b.log.end(), "down 20,10"), 1);
+    }
+}
+
 TEST(Input, AWindowShapeClipsInput) {
     Harness h;
     TForm top;

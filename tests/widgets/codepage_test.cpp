@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -39,6 +40,11 @@ struct LocaleCase {
     const char* lang;
     unsigned codePage;
 };
+
+// Names the case in test lists by its variables rather than by its bytes.
+void PrintTo(const LocaleCase& c, std::ostream* os) {
+    *os << "LC_ALL=" << c.lcAll << " LC_CTYPE=" << c.lcCtype << " LANG=" << c.lang;
+}
 
 class SystemCodePage : public ::testing::TestWithParam<LocaleCase> {};
 
