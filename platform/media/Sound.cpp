@@ -5,6 +5,8 @@
 #include "WavDecoder.h"
 #include "WinPath.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
@@ -38,6 +40,11 @@ class SoundPlayer final : public ISound {
         return true;
     }
 
+    void Beep() override {
+        static const auto chime = std::make_shared<const PcmSound>(BeepSound());
+        output_->Play(chime);
+    }
+
   private:
     std::unique_ptr<ISoundOutput> output_;
 };
@@ -60,6 +67,30 @@ std::unique_ptr<ISound> CreateSystemSound() {
     const char* ao = std::getenv("KYREL_AO");
     if (ao && std::strcmp(ao, "null") == 0) return CreateSoundPlayer(CreateNullSoundOutput());
     return CreateSoundPlayer(CreatePulseSoundOutput());
+}
+
+PcmSound BeepSound() {
+    // Two partials a fifth apart, struck at once and dying away over a sixth of a second.
+    constexpr int kRate = 44100;
+    constexpr double kPi = 3.14159265358979323846;
+    PcmSound s;
+    s.Rate = kRate;
+    s.Channels = 1;
+    const int frames = kRate * 170 / 1000;
+    s.Samples.resize(frames);
+    for (int i = 0; i < frames; ++i) {
+        const double t = double(i) / kRate;
+        const double attack = std::min(1.0, i / (kRate * 0.004));
+        const double decay = std::exp(-t * 22.0);
+        const double v = 0.6 * std::sin(2 * kPi * 880 * t) + 0.3 * std::sin(2 * kPi * 1320 * t);
+        s.Samples[i] = static_cast<std::int16_t>(v * attack * decay * 12000);
+    }
+    return s;
+}
+
+bool MessageBeep(unsigned) {
+    SoundService().Beep();
+    return true;
 }
 
 bool sndPlaySound(const char* name, unsigned flags) {

@@ -19,9 +19,15 @@ class ISound {
     // Name: a Windows path, or null to stop. True when the sound played (or, for a stop,
     // always).
     virtual bool PlaySound(const char* name, unsigned flags) = 0;
+    // The system's default beep: a short chime, asynchronous, in place of any sound playing.
+    virtual void Beep() = 0;
 };
 
 bool sndPlaySound(const char* name, unsigned flags);
+// The default beep whatever the type asked for; true, as the system answers.
+bool MessageBeep(unsigned type);
+// The chime the default beep plays.
+PcmSound BeepSound();
 
 // The system's player (System.h): in the program the one of CreateSystemSound, made at
 // start, so that the sound server's connection is ready for the first sound.

@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "Forms.h"
 #include "Graphics.h"
+#include "NativeViews.h"
 #include "Presenter.h"
 #include "ProgramEntry.h"
 #include "QtPlatform.h"
@@ -76,6 +77,8 @@ int main(int argc, char** argv) {
     QtHost host;
     system.UseHost(host);
     system.UseDialogs(std::make_unique<QtDialogs>());
+    RegisterWebBrowserClass();
+    RegisterMovieClass();
     // Made now, so that its connection to the sound server is ready, on a thread of its
     // own, long before the first sound.
     system.Sound();

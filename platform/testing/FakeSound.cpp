@@ -39,3 +39,7 @@ std::optional<AnsiString> FakeSound::Playing() const {
     if (current_ && Clock().NowMs() < currentEnd_) return current_;
     return std::nullopt;
 }
+
+void FakeSound::Beep() {
+    beeps_.push_back(Clock().NowMs());
+}

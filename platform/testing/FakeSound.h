@@ -18,6 +18,9 @@ struct SoundCall {
 class FakeSound final : public ISound {
   public:
     bool PlaySound(const char* name, unsigned flags) override;
+    // Records the time of the beep; the sound playing goes on, as far as the calls tell.
+    void Beep() override;
+    const std::vector<std::uint64_t>& Beeps() const { return beeps_; }
     // Called with each name as it starts to play, before any of its time passes: what the
     // screen shows at the moment a sound begins.
     std::function<void(const char* name)> OnPlay;
@@ -40,6 +43,7 @@ class FakeSound final : public ISound {
                                         const AnsiString& name) const;
 
     std::vector<SoundCall> calls_;
+    std::vector<std::uint64_t> beeps_;
     std::map<AnsiString, std::uint64_t> durations_;
     std::map<AnsiString, std::uint64_t> unplayable_;
     std::optional<AnsiString> current_;

@@ -37,6 +37,7 @@ Harness::Harness(std::uint64_t startMs) : clock_(startMs), names_(System().Names
     EnsureGuiForTests();
     previous_ = InstallSystem(this);
     ResetApplication();
+    views_.Register();
 }
 
 Harness::~Harness() {

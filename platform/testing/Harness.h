@@ -5,6 +5,7 @@
 // the installed system and the application is new; gone, the system before it is back.
 #include "Clock.h"
 #include "Dialogs.h"
+#include "FakeNativeViews.h"
 #include "FakeRegistry.h"
 #include "FakeShell.h"
 #include "FakeSound.h"
@@ -51,6 +52,9 @@ class Harness final : public ISystem, public IHost {
     FakeRegistry& Registry() override { return registry_; }
     TNamespace& Namespace() override { return names_; }
     TNativeClasses& NativeClasses() override { return classes_; }
+
+    // The browser and movie components made so far and alive (fakes, registered at start).
+    FakeNativeViews& Views() { return views_; }
 
     VirtualClock& Time() { return clock_; }
     std::uint64_t Now() const { return clock_.NowMs(); }
@@ -112,6 +116,7 @@ class Harness final : public ISystem, public IHost {
     FakeRegistry registry_;
     TNamespace names_;
     TNativeClasses classes_;
+    FakeNativeViews views_;
     ISystem* previous_ = nullptr;
     int screenW_ = 1024, screenH_ = 768;
     TPoint pointer_{-1, -1};

@@ -1,0 +1,3 @@
+#include "NativeViews.h"
+
+void RegisterWebBrowserClass() {}

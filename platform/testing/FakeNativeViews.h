@@ -1,0 +1,68 @@
+#pragma once
+// Stand-ins for the browser and movie components: they write down what the program asks
+// of them, and a test makes them report (a change of history, an opened movie) as the real
+// ones do, through the program's queue.
+#include "ActiveMovie.h"
+#include "WebBrowser.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class FakeNativeViews;
+
+class FakeWebView final : public IWebBrowserView {
+  public:
+    explicit FakeWebView(FakeNativeViews& owner);
+    ~FakeWebView() override;
+    void Attach(void* host) override { attached = host != nullptr; }
+    void Place(const TRect& r, bool isShowing) override { place = r, showing = isShowing; }
+    void Navigate(const std::string& url) override { log.push_back("navigate " + url); }
+    void GoBack() override { log.push_back("back"); }
+    void GoForward() override { log.push_back("forward"); }
+    void Stop() override { log.push_back("stop"); }
+    // The engine's report that going back or forward became possible or not.
+    void Report(int command, bool enable);
+
+    std::vector<std::string> log;
+    bool attached = false, showing = false;
+    TRect place{};
+
+  private:
+    FakeNativeViews& owner_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+class FakeMovieView final : public IMovieView {
+  public:
+    static constexpr int kBarHeight = 24;
+    explicit FakeMovieView(FakeNativeViews& owner);
+    ~FakeMovieView() override;
+    void Attach(void* host) override { attached = host != nullptr; }
+    void Place(const TRect& r, bool isShowing) override { place = r, showing = isShowing; }
+    void Open(const std::string& hostPath) override { log.push_back("open " + hostPath); }
+    void Run(bool fullScreen) override { log.push_back(fullScreen ? "run full screen" : "run"); }
+    void Pause() override { log.push_back("pause"); }
+    void Stop() override { log.push_back("stop"); }
+    int BarHeight() const override { return kBarHeight; }
+    // The player's report that the movie is open, of that size.
+    void Opened(int width, int height);
+
+    std::vector<std::string> log;
+    bool attached = false, showing = false;
+    TRect place{};
+
+  private:
+    FakeNativeViews& owner_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// The fakes alive now, newest last; registered under the real class ids.
+class FakeNativeViews {
+  public:
+    void Register();
+    std::vector<FakeWebView*> webs;
+    std::vector<FakeMovieView*> movies;
+    FakeWebView* Web() const { return webs.empty() ? nullptr : webs.back(); }
+    FakeMovieView* Movie() const { return movies.empty() ? nullptr : movies.back(); }
+};
