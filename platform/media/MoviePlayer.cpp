@@ -356,6 +356,12 @@ MoviePlayer::Status MoviePlayer::State() const {
     return impl_->status;
 }
 
+bool MoviePlayer::Paused() const {
+    int paused = 1;
+    impl_->api->get_property(impl_->mpv, "pause", MPV_FORMAT_FLAG, &paused);
+    return paused != 0;
+}
+
 std::shared_ptr<const MovieFrame> MoviePlayer::Frame() const {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     return impl_->latest;

@@ -60,7 +60,10 @@ class MoviePlayer {
     void Stop();
     void Seek(double seconds);
 
+    // As the callbacks last told it.
     Status State() const;
+    // Whether libmpv is paused this moment, as the last Play or Pause left it.
+    bool Paused() const;
     // The latest picture, or null when none has been drawn since the last Open.
     std::shared_ptr<const MovieFrame> Frame() const;
     // A property as libmpv tells it now ("pause", "time-pos"), or nothing when it has none.
