@@ -3,11 +3,13 @@
 #include "Forms.h"
 #include "NativeViews.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
@@ -224,6 +226,10 @@ void MovieView::Run(bool fullScreen) {
     if (!fullScreen) return;
     if (!full_) full_ = std::make_unique<FullScreen>(*this);
     fullPlaying_ = !state_.ended;
+    // The screen the control is on; the whole of it even where no window manager is there
+    // to make a full-screen window so.
+    QScreen* screen = picture_ ? picture_->screen() : QGuiApplication::primaryScreen();
+    if (screen) full_->setGeometry(screen->geometry());
     full_->showFullScreen();
     full_->activateWindow();
     full_->setFocus();
