@@ -16,10 +16,12 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -137,6 +139,33 @@ TEST(MovieClass, RegisteringLoadsNothingAndTheFirstPlayerLoadsLibmpv) {
         GTEST_SKIP() << e.what();
     }
     EXPECT_TRUE(LibmpvLoaded());
+}
+
+// Without libmpv the class stays known, and making a player fails as the system's making of
+// a class that cannot be made does: the control raises EOleError. The loader is told where
+// libmpv is only at start, so a second run of this program finds under libmpv's names
+// files that cannot load, and says by its exit code that the control raised.
+TEST(MovieClass, WithoutLibmpvMakingTheControlRaisesEOleError) {
+    constexpr int kRaised = 42;
+    if (std::getenv("KYREL_TEST_NO_LIBMPV")) {
+        Harness harness;
+        RegisterMovieClass();
+        TForm form;
+        EXPECT_THROW(TActiveMovie movie(&form), EOleError);
+        std::fflush(stdout);
+        std::_Exit(::testing::Test::HasFailure() ? 1 : kRaised);
+    }
+    const std::string folder = ::testing::TempDir() + "/movie_test_no_libmpv";
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"libmpv.so.2", "libmpv.so.1", "libmpv.so"})
+        std::ofstream(folder + "/" + name) << "not a library";
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe");
+    const std::string command =
+        "KYREL_TEST_NO_LIBMPV=1 LD_LIBRARY_PATH='" + folder + "' '" + self +
+        "' --gtest_filter=MovieClass.WithoutLibmpvMakingTheControlRaisesEOleError";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kRaised);
 }
 
 TEST_F(MovieTest, OpenReportsTheSizeFromTheQueueAndTheControlTakesItWithTheBar) {
