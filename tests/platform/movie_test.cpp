@@ -188,6 +188,32 @@ TEST_F(MovieTest, OpenReportsTheSizeFromTheQueueAndTheControlTakesItWithTheBar) 
     EXPECT_TRUE(WaitUntil([&] { return Seconds(Player()) > 0.3; }));
 }
 
+TEST_F(MovieTest, TheWidgetLiesAtTheControlsPlaceAndShowsOnlyWhileTheControlDoes) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool shown;
+        QRect at;
+    };
+    const Case cases[] = {
+        {"placed", [] {}, true, QRect(10, 20, 100, 100)},
+        {"moved", [&] { movie_->SetBounds(30, 40, 200, 150); }, true, QRect(30, 40, 200, 150)},
+        {"control hidden", [&] { movie_->SetVisible(false); }, false, QRect(30, 40, 200, 150)},
+        {"control shown", [&] { movie_->SetVisible(true); }, true, QRect(30, 40, 200, 150)},
+        {"window hidden", [&] { form_->Hide(); }, false, QRect(30, 40, 200, 150)},
+        {"window shown", [&] { form_->Show(); }, true, QRect(30, 40, 200, 150)},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        Sync();
+        QWidget* w = View().Widget();
+        ASSERT_NE(w, nullptr) << c.name;
+        EXPECT_EQ(w->parentWidget(), &host_) << c.name;
+        EXPECT_EQ(!w->isHidden(), c.shown) << c.name;
+        EXPECT_EQ(w->geometry(), c.at) << c.name;
+    }
+}
+
 TEST_F(MovieTest, PicturesAreDrawnOffTheGuiThreadAndShownInTheControl) {
     OpenDemo();
     ASSERT_TRUE(WaitUntil([&] {
