@@ -30,7 +30,13 @@ const MpvApi* Load() {
         Resolve(lib, "mpv_observe_property", api.observe_property) &&
         Resolve(lib, "mpv_wakeup", api.wakeup) &&
         Resolve(lib, "mpv_set_wakeup_callback", api.set_wakeup_callback) &&
-        Resolve(lib, "mpv_free", api.free) && Resolve(lib, "mpv_error_string", api.error_string);
+        Resolve(lib, "mpv_free", api.free) && Resolve(lib, "mpv_error_string", api.error_string) &&
+        Resolve(lib, "mpv_render_context_create", api.render_context_create) &&
+        Resolve(lib, "mpv_render_context_set_update_callback",
+                api.render_context_set_update_callback) &&
+        Resolve(lib, "mpv_render_context_update", api.render_context_update) &&
+        Resolve(lib, "mpv_render_context_render", api.render_context_render) &&
+        Resolve(lib, "mpv_render_context_free", api.render_context_free);
     return ok ? &api : nullptr;
 }
 

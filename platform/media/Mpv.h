@@ -2,6 +2,7 @@
 // libmpv, opened on first use: it brings most of a media framework with it, and a program
 // that has not yet played a sound or a movie should not pay for loading that at start.
 #include <mpv/client.h>
+#include <mpv/render.h>
 
 struct MpvApi {
     decltype(&mpv_create) create;
@@ -19,7 +20,13 @@ struct MpvApi {
     decltype(&mpv_set_wakeup_callback) set_wakeup_callback;
     decltype(&mpv_free) free;
     decltype(&mpv_error_string) error_string;
+    // Drawing the pictures of a movie into memory.
+    decltype(&mpv_render_context_create) render_context_create;
+    decltype(&mpv_render_context_set_update_callback) render_context_set_update_callback;
+    decltype(&mpv_render_context_update) render_context_update;
+    decltype(&mpv_render_context_render) render_context_render;
+    decltype(&mpv_render_context_free) render_context_free;
 };
 
-// The library's entry points, or null when it cannot be loaded (then there is no sound).
+// The library's entry points, or null when it cannot be loaded (then there are no movies).
 const MpvApi* Mpv();

@@ -1,0 +1,74 @@
+#pragma once
+// The movie player behind the movie control: libmpv draws the pictures in memory on a thread
+// of its own, and a widget in the control's place shows the latest one, scaled to fit, above
+// a slim bar of its own: a play/pause button and the position as a filled track. On the
+// whole screen the same pictures fill a window of their own.
+#include "ActiveMovie.h"
+#include "MoviePlayer.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+
+#include <atomic>
+#include <memory>
+
+class QWidget;
+
+class MovieView final : public IMovieView {
+  public:
+    static constexpr int kBarHeight = 20;
+
+    // Raises std::runtime_error when libmpv cannot be loaded.
+    MovieView();
+    ~MovieView() override;
+
+    void Attach(void* hostWindow) override;
+    void Place(const TRect& inTopLevel, bool showing) override;
+    void Open(const std::string& hostPath) override;
+    void Run(bool fullScreen) override;
+    void Pause() override;
+    void Stop() override;
+    int BarHeight() const override { return kBarHeight; }
+
+    // Plays when paused, pauses when playing (the bar's button).
+    void Toggle();
+    // Goes to a point of the movie, as a fraction of its length (the bar's track).
+    void SeekTo(double fraction);
+    // Back from the whole screen into the control; the movie goes on as it is.
+    void LeaveFullScreen();
+
+    // What the widgets show, as the GUI thread last took it.
+    const std::shared_ptr<const MovieFrame>& ShownFrame() const { return frame_; }
+    const MoviePlayer::Status& ShownState() const { return state_; }
+
+    // For tests: the player, the widget in the control's place (null before the first
+    // Attach) and the full-screen window (null or hidden when not on the whole screen).
+    MoviePlayer& Player() { return *player_; }
+    QWidget* Widget() const;
+    QWidget* FullScreenWindow() const;
+
+  private:
+    class Picture;
+    class FullScreen;
+    void TakeFrame();
+    void TakeState();
+    void Repaint();
+
+    // Receives, on the GUI thread, what the player's threads hand over.
+    QObject relay_;
+    std::atomic<bool> framePending_{false}, statePending_{false};
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::shared_ptr<const MovieFrame> frame_;
+    MoviePlayer::Status state_;
+    QPointer<QWidget> host_;
+    QPointer<Picture> picture_;
+    std::unique_ptr<FullScreen> full_;
+    // Set once the movie on the whole screen has been seen short of its end: from then on
+    // its end takes it back into the control.
+    bool fullPlaying_ = false;
+    QRect place_;
+    bool showing_ = false;
+    // Last, so that it goes first: its threads stop before anything they hand over to.
+    std::unique_ptr<MoviePlayer> player_;
+};
