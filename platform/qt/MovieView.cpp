@@ -147,7 +147,10 @@ class MovieView::FullScreen final : public QWidget {
     MovieView& view_;
 };
 
-MovieView::MovieView() {
+MovieView::MovieView() = default;
+
+MoviePlayer* MovieView::Player() {
+    if (player_ || playerFailed_) return player_.get();
     MoviePlayer::Callbacks callbacks;
     // From the player's threads: each hand-over waits in Qt's queue for the GUI thread, one
     // at a time of each kind, however fast the news comes.
@@ -172,7 +175,13 @@ MovieView::MovieView() {
             },
             Qt::QueuedConnection);
     };
-    player_ = std::make_unique<MoviePlayer>(std::move(callbacks));
+    try {
+        player_ = std::make_unique<MoviePlayer>(std::move(callbacks));
+    } catch (const std::exception&) {
+        // No libmpv: the control stays, and shows nothing.
+        playerFailed_ = true;
+    }
+    return player_.get();
 }
 
 MovieView::~MovieView() {
@@ -218,10 +227,13 @@ void MovieView::Open(const std::string& hostPath) {
     frame_.reset();
     state_ = {};
     Repaint();
-    player_->Open(hostPath);
+    // The first movie loads the player: a program that never shows one never pays for it.
+    if (hostPath.empty() && !player_) return;
+    if (MoviePlayer* player = Player()) player->Open(hostPath);
 }
 
 void MovieView::Run(bool fullScreen) {
+    if (!player_) return;
     player_->Play();
     if (!fullScreen) return;
     if (!full_) full_ = std::make_unique<FullScreen>(*this);
@@ -236,14 +248,15 @@ void MovieView::Run(bool fullScreen) {
 }
 
 void MovieView::Pause() {
-    player_->Pause();
+    if (player_) player_->Pause();
 }
 
 void MovieView::Stop() {
-    player_->Stop();
+    if (player_) player_->Stop();
 }
 
 void MovieView::Toggle() {
+    if (!player_) return;
     // libmpv's own word, not the last report: two quick clicks are a pause and a play.
     if (player_->Paused())
         player_->Play();
@@ -252,6 +265,7 @@ void MovieView::Toggle() {
 }
 
 void MovieView::SeekTo(double fraction) {
+    if (!player_) return;
     const double length = player_->State().duration;
     if (length > 0) player_->Seek(fraction * length);
 }
@@ -287,6 +301,6 @@ void MovieView::Repaint() {
 }
 
 void RegisterMovieClass() {
-    // libmpv is loaded when the first player is made, not here.
+    // libmpv is loaded when the first movie is opened, not here nor when a control is made.
     RegisterNativeViewClass(kActiveMovieClassId, [] { return std::make_unique<MovieView>(); });
 }

@@ -44,7 +44,8 @@ class MovieView final : public IMovieView {
 
     // For tests: the player, the widget in the control's place (null before the first
     // Attach) and the full-screen window (null or hidden when not on the whole screen).
-    MoviePlayer& Player() { return *player_; }
+    // The player is made (and libmpv loaded) here when none is yet; null without libmpv.
+    MoviePlayer* Player();
     QWidget* Widget() const;
     QWidget* FullScreenWindow() const;
 
@@ -69,6 +70,7 @@ class MovieView final : public IMovieView {
     bool fullPlaying_ = false;
     QRect place_;
     bool showing_ = false;
+    bool playerFailed_ = false;
     // Last, so that it goes first: its threads stop before anything they hand over to.
     std::unique_ptr<MoviePlayer> player_;
 };

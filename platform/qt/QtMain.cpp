@@ -83,9 +83,18 @@ int main(int argc, char** argv) {
     // own, long before the first sound.
     system.Sound();
     InitApplication();
-    program.start();
     ScriptRunner script(host);
     script.StartFromEnvironment();
+    try {
+        program.start();
+    } catch (const std::exception& e) {
+        // A program that cannot make its windows (a screen's picture damaged on the CD)
+        // says why in the general error box and ends.
+        Application->HandleException(e);
+        Application->DestroyForms();
+        InstallSystem(nullptr);
+        return 1;
+    }
     Application->Run();
     Application->DestroyForms();
     InstallSystem(nullptr);

@@ -66,13 +66,8 @@ class MovieTest : public ::testing::Test {
         form_->Show();
         host_.resize(640, 480);
         host_.show();
-        try {
-            movie_ = std::make_unique<TActiveMovie>(form_.get());
-        } catch (const EOleError& e) {
-            if (std::string(e.what()) == "libmpv cannot be loaded")
-                GTEST_SKIP() << "libmpv cannot be loaded here";
-            FAIL() << e.what();
-        }
+        movie_ = std::make_unique<TActiveMovie>(form_.get());
+        if (!View().Player()) GTEST_SKIP() << "libmpv cannot be loaded here";
         movie_->SetBounds(10, 20, 100, 100);
         movie_->OnOpenComplete = [this](TObject*) { ++opened_; };
         Sync();
@@ -102,7 +97,7 @@ class MovieTest : public ::testing::Test {
         }
     }
     MovieView& View() { return dynamic_cast<MovieView&>(movie_->View()); }
-    MoviePlayer& Player() { return View().Player(); }
+    MoviePlayer& Player() { return *View().Player(); }
 
     // Opens the demo movie and waits until the control has taken its size.
     void OpenDemo() {
@@ -127,33 +122,48 @@ class MovieTest : public ::testing::Test {
     int opened_ = 0;
 };
 
-TEST(MovieClass, RegisteringLoadsNothingAndTheFirstPlayerLoadsLibmpv) {
+TEST(MovieClass, NeitherRegisteringNorMakingAControlLoadsLibmpvTheFirstMovieDoes) {
     if (LibmpvLoaded()) GTEST_SKIP() << "libmpv was loaded before the test began";
     Harness harness;
     RegisterMovieClass();
+    DriveMap().Map('D', KYREL_CD);
     TForm form;
+    TActiveMovie movie(&form);
+    // The viewer makes its movie control at start: that must cost nothing.
     EXPECT_FALSE(LibmpvLoaded());
-    try {
-        TActiveMovie movie(&form);
-    } catch (const EOleError& e) {
-        GTEST_SKIP() << e.what();
-    }
+    movie.SetFileName("");
+    EXPECT_FALSE(LibmpvLoaded());
+    movie.SetFileName(kMovie);
     EXPECT_TRUE(LibmpvLoaded());
 }
 
-// Without libmpv the class stays known, and making a player fails as the system's making of
-// a class that cannot be made does: the control raises EOleError. The loader is told where
-// libmpv is only at start, so a second run of this program finds under libmpv's names
-// files that cannot load, and says by its exit code that the control raised.
-TEST(MovieClass, WithoutLibmpvMakingTheControlRaisesEOleError) {
-    constexpr int kRaised = 42;
+// Without libmpv the control is made all the same and shows nothing: no report, no crash,
+// each of its calls harmless. The loader is told where libmpv is only at start, so a second
+// run of this program finds under libmpv's names files that cannot load, and says by its
+// exit code how it went.
+TEST(MovieClass, WithoutLibmpvTheControlOpensNothingAndStaysQuiet) {
+    constexpr int kQuiet = 42;
     if (std::getenv("KYREL_TEST_NO_LIBMPV")) {
         Harness harness;
         RegisterMovieClass();
+        DriveMap().Map('D', KYREL_CD);
         TForm form;
-        EXPECT_THROW(TActiveMovie movie(&form), EOleError);
+        TActiveMovie movie(&form);
+        int opened = 0;
+        movie.OnOpenComplete = [&](TObject*) { ++opened; };
+        movie.SetFileName(kMovie);
+        movie.SetFullScreenMode(true);
+        movie.Run();
+        movie.Pause();
+        movie.Stop();
+        for (int i = 0; i < 50; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            Application->ProcessMessages();
+        }
+        EXPECT_EQ(opened, 0);
+        EXPECT_EQ(dynamic_cast<MovieView&>(movie.View()).Player(), nullptr);
         std::fflush(stdout);
-        std::_Exit(::testing::Test::HasFailure() ? 1 : kRaised);
+        std::_Exit(::testing::Test::HasFailure() ? 1 : kQuiet);
     }
     const std::string folder = ::testing::TempDir() + "/movie_test_no_libmpv";
     std::filesystem::create_directories(folder);
@@ -162,10 +172,10 @@ TEST(MovieClass, WithoutLibmpvMakingTheControlRaisesEOleError) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe");
     const std::string command =
         "KYREL_TEST_NO_LIBMPV=1 LD_LIBRARY_PATH='" + folder + "' '" + self +
-        "' --gtest_filter=MovieClass.WithoutLibmpvMakingTheControlRaisesEOleError";
+        "' --gtest_filter=MovieClass.WithoutLibmpvTheControlOpensNothingAndStaysQuiet";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), kRaised);
+    EXPECT_EQ(WEXITSTATUS(status), kQuiet);
 }
 
 TEST_F(MovieTest, OpenReportsTheSizeFromTheQueueAndTheControlTakesItWithTheBar) {
