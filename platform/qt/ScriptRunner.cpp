@@ -119,13 +119,19 @@ void ScriptRunner::UntilHidden(const std::string& formName, long long deadlineMs
                        [this, formName, deadlineMs] { UntilHidden(formName, deadlineMs); });
 }
 
+bool ScriptRunner::AnswerBox() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return false;
+    std::printf("box: %s: %s\n", box->windowTitle().toUtf8().constData(),
+                box->text().toUtf8().constData());
+    std::fflush(stdout);
+    const auto buttons = box->buttons();
+    if (!buttons.isEmpty()) buttons.front()->click();
+    return true;
+}
+
 void ScriptRunner::Answer(long long deadlineMs) {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        std::printf("box: %s: %s\n", box->windowTitle().toUtf8().constData(),
-                    box->text().toUtf8().constData());
-        std::fflush(stdout);
-        const auto buttons = box->buttons();
-        if (!buttons.isEmpty()) buttons.front()->click();
+    if (AnswerBox()) {
         // The box's own loop takes the answer before the next step.
         QTimer::singleShot(kUntilPollMs, [this] { Step(); });
         return;
@@ -193,6 +199,13 @@ void ScriptRunner::Step() {
             words >> formName;
             UntilHidden(formName, QDateTime::currentMSecsSinceEpoch() + kUntilLimitMs);
             return;
+        } else if (verb == "answer-all") {
+            if (!answerAll_) {
+                answerAll_ = true;
+                auto* watch = new QTimer(QCoreApplication::instance());
+                QObject::connect(watch, &QTimer::timeout, [this] { AnswerBox(); });
+                watch->start(kUntilPollMs);
+            }
         } else if (verb == "answer") {
             Answer(QDateTime::currentMSecsSinceEpoch() + kUntilLimitMs);
             return;

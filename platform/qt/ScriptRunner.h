@@ -2,14 +2,16 @@
 // Drives the running program from a script, for the end-to-end tests: the file named by
 // the environment variable KYREL_SCRIPT holds one step a line —
 //   wait MS | move X Y | press X Y | release X Y | click X Y | key [shift+|ctrl+]NAME
-//   until X Y RRGGBB [FORM] | hidden FORM | answer | shot PATH [FORM] | stats | quit
+//   until X Y RRGGBB [FORM] | hidden FORM | answer | answer-all | shot PATH [FORM] | stats
+//   | quit
 // Coordinates are screen points, except until's, which are the form's own; NAME is F1..F12,
 // Return, Escape, Space or a letter.
 // until waits, up to a minute, for the named top-level form (the main form by default) to
 // show that colour at (X, Y), and hidden, as long, for the named form to be hidden: so a
 // script waits for what the program does in its own time, however busy the machine.
 // answer waits, as long, for a message box, prints "box: CAPTION: TEXT" on the standard
-// output and presses its first button.
+// output and presses its first button; answer-all does the same, from then on, for every box
+// that comes, without waiting for one.
 // shot saves the composed window of the named form as PNG; stats prints figures for the
 // benchmarks, one line of NAME=VALUE fields. Input goes through the same queue as the window
 // system's.
@@ -34,7 +36,10 @@ class ScriptRunner {
     // The same for answer: keeps looking for a message box till the deadline.
     void Answer(long long deadlineMs);
     void PrintStats();
+    // Prints the message box that is up, if any, and presses its first button.
+    bool AnswerBox();
     QtHost& host_;
+    bool answerAll_ = false;
     std::vector<std::string> steps_;
     std::size_t next_ = 0;
     bool failed_ = false;
