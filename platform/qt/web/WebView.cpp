@@ -4,6 +4,7 @@
 #include "WebModuleInterface.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QThread>
 #include <QWebEngineHistory>
@@ -19,11 +20,23 @@
 
 namespace {
 
+QLoggingCategory::CategoryFilter previousFilter = nullptr;
+
+// The engine's report of its set-up at its first page stays off the terminal, unless the
+// user chose which messages to see.
+void QuietEngineReport(QLoggingCategory* category) {
+    if (previousFilter) previousFilter(category);
+    if (qstrcmp(category->categoryName(), "qt.webenginecontext") == 0)
+        category->setEnabled(QtInfoMsg, false);
+}
+
 // Chromium refuses to run as root inside its sandbox; the engine is told before it starts.
 // Its log lines on the terminal are left out unless the user asks for flags of their own.
 void PrepareEnvironment() {
     if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-logging --log-level=3", 0);
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+        previousFilter = QLoggingCategory::installFilter(QuietEngineReport);
 }
 
 // Requests of one page: local files found in any case, none for remote pages.
