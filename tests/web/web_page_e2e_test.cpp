@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QImage>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -69,10 +70,13 @@ TEST_F(WebPage, APictureAndALinkInAnotherCaseAreFoundAndTheHistoryIsReported) {
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(QString::fromStdString((cd_ / "webs/img/rojo.png").string())));
-    // The link is followed only once the picture has loaded.
-    Write("webs/index.htm", "<html><body><img src='IMG/Rojo.PNG' "
-                            "onload='document.links[0].click()'>"
-                            "<a href='SEGUNDA.HTM'>next</a></body></html>");
+    // Once its picture has loaded, the page says so in its title and its link covers it. A
+    // person follows the link: the engine skips, going back, a page that left by itself.
+    Write("webs/index.htm",
+          "<html><body><img src='IMG/Rojo.PNG' onload='document.links[0].style.display="
+          "\"block\"; document.title=\"picture \" + this.naturalWidth'>"
+          "<a href='SEGUNDA.HTM' style='display:none; position:fixed; inset:0'>next</a>"
+          "</body></html>");
     Write("webs/segunda.htm", "<html><body>2</body></html>");
 
     TForm form;
@@ -87,13 +91,37 @@ TEST_F(WebPage, APictureAndALinkInAnotherCaseAreFoundAndTheHistoryIsReported) {
     web->Navigate("D:\\WEBS\\INDEX.HTM");
     form.Show();
 
-    auto saw = [&](Reports wanted) { return [&reports, wanted] { return reports == wanted; }; };
-    ASSERT_TRUE(RunUntil(saw({{1, false}, {2, false}, {2, true}})))
-        << "reports: " << ::testing::PrintToString(reports);
+    // The engine's view in the window, and its widget that takes the pointer.
+    auto engineView = [&]() -> QWidget* {
+        QWidget* window = host_.WidgetOf(form);
+        for (QWidget* w : window ? window->findChildren<QWidget*>() : QList<QWidget*>())
+            if (qstrcmp(w->metaObject()->className(), "QWebEngineView") == 0) return w;
+        return nullptr;
+    };
+    auto title = [&] {
+        QWidget* view = engineView();
+        return view ? view->property("title").toString().toStdString() : std::string();
+    };
+    ASSERT_TRUE(RunUntil([&] { return title() == "picture 8"; })) << "title: " << title();
+    QWidget* view = engineView();
+    EXPECT_EQ(view->geometry(), QRect(20, 20, 200, 150));
+    EXPECT_TRUE(view->isVisible());
+
+    // A click on the page; another while the engine has not taken it yet.
+    int clicks = 0;
+    ASSERT_TRUE(RunUntil([&] {
+        if (reports.size() >= 3) return true;
+        if (QWidget* w = view->focusProxy())
+            QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(100, 75)), ++clicks;
+        return false;
+    })) << clicks
+        << " clicks, reports: " << ::testing::PrintToString(reports);
+    EXPECT_EQ(reports, (Reports{{1, false}, {2, false}, {2, true}}));
 
     web->GoBack();
-    ASSERT_TRUE(RunUntil(saw({{1, false}, {2, false}, {2, true}, {1, true}, {2, false}})))
+    ASSERT_TRUE(RunUntil([&] { return reports.size() >= 5; }))
         << "reports: " << ::testing::PrintToString(reports);
+    EXPECT_EQ(reports, (Reports{{1, false}, {2, false}, {2, true}, {1, true}, {2, false}}));
 }
 
 int main(int argc, char** argv) {
