@@ -71,19 +71,21 @@ class Page final : public QWebEnginePage {
     QWebEnginePage* createWindow(WebWindowType) override { return this; }
 };
 
-// One profile for every view, kept in memory only: nothing is written to disk.
+// One profile for every view, kept in memory only: nothing is written to disk. It goes with
+// the application.
 QWebEngineProfile& Profile() {
-    static QWebEngineProfile* profile = [] {
-        auto* p = new QWebEngineProfile(QCoreApplication::instance());
-        p->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-        p->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-        QWebEngineSettings* s = p->settings();
+    static QPointer<QWebEngineProfile> profile;
+    if (!profile) {
+        profile = new QWebEngineProfile(QCoreApplication::instance());
+        profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        QWebEngineSettings* s = profile->settings();
+        // Local pages show their own pictures and pages, and nothing from the network.
         s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
         s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
         s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
         s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
-        return p;
-    }();
+    }
     return *profile;
 }
 
