@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QOpenGLContext>
 
 #include <dlfcn.h>
 
@@ -33,9 +34,25 @@
 #define KYREL_WEB_MODULE_DIR "../lib/kyrel"
 #endif
 
+// Qt's own, exported for its modules: the context that every OpenGL context of the
+// application shares its textures with.
+QOpenGLContext* qt_gl_global_share_context();
+void qt_gl_set_global_share_context(QOpenGLContext* context);
+
 namespace {
 
 namespace fs = std::filesystem;
+
+// The engine hands its pictures to the window through that shared context. An application
+// makes it at its start when asked to (Qt::AA_ShareOpenGLContexts), at a cost of some 160 ms
+// and 57 MB under X without a graphics card; one that was not asked makes it here, before
+// the engine is loaded, so that the engine finds it as if made at start.
+void EnsureSharedContext() {
+    if (qt_gl_global_share_context() || !QCoreApplication::instance()) return;
+    auto* context = new QOpenGLContext(QCoreApplication::instance());
+    context->create();
+    qt_gl_set_global_share_context(context);
+}
 
 bool IsSharedObject(const std::string& file) {
     std::error_code ec;
@@ -72,6 +89,7 @@ kyweb::IWebModule& OpenModule(const std::vector<std::string>& files) {
     std::string why = "the browser module is not installed";
     for (const std::string& file : files) {
         if (auto it = opened.find(file); it != opened.end()) return *it->second;
+        EnsureSharedContext();
         void* lib = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!lib) {
             const char* e = ::dlerror();
