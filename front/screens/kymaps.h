@@ -5,3 +5,4 @@
 extern const char* const MainRegionText;
 extern const char* const MenuRegionText;
 extern const char* const SalirRegionText;
+extern const char* const VisorRegionText;

@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include "kyabout.h"
+#include "inscheck.h"
 #include "kyfondo.h"
 #include "kylib.h"
 #include "kymain.h"
@@ -24,6 +25,7 @@ void ResetProgram() {
 
 void InitUnits() {
     InitContentDirs();
+    CheckBrowser();
     InitElapsedClock();
 }
 

@@ -97,6 +97,7 @@ std::string HostFileOfUrl(const std::string& fileUrl) {
 }
 
 std::string WebAddressToUrl(const AnsiString& address) {
+    if (address.empty()) return "about:blank";
     if (StartsWithNoCase(address, "http://") || StartsWithNoCase(address, "https://"))
         return AnsiToUtf8(address);
     AnsiString winPath = address;
@@ -126,7 +127,7 @@ IWebBrowserView& TWebBrowser1::Web() {
 
 void TWebBrowser1::Navigate(const AnsiString& address) {
     const std::string url = WebAddressToUrl(address);
-    if (url.empty()) throw EOleError("Invalid address: " + address);
+    if (url.empty()) throw EOleError("The address cannot be opened: " + address);
     Web().Navigate(url);
 }
 

@@ -38,8 +38,9 @@ class TWebBrowser1 : public TNativeControl {
     explicit TWebBrowser1(TWinControl* parent);
 
     // A local Windows path ("D:\WEB\INDEX.HTM"), a file:/// address with a drive letter, or
-    // an http(s) address. Raises EOleError when the address is empty or of no kind the
-    // browser reads.
+    // an http(s) address; empty shows a blank page. Raises EOleError for an address of no
+    // kind the browser reads, or a path that leads nowhere (an unmapped drive, a missing
+    // folder on the way).
     void Navigate(const AnsiString& address);
     void GoBack();
     void GoForward();
@@ -53,8 +54,8 @@ class TWebBrowser1 : public TNativeControl {
 
 // The URL that the browser is given for an address, as Navigate reads it: Windows paths
 // and file:/// addresses become file: URLs of the host file (its real name where one
-// matches in any case, else the translated path); http(s) addresses are kept as they are.
-// Empty for an address of no kind the browser reads.
+// matches in any case, else the translated path); http(s) addresses are kept as they are;
+// the empty address is the blank page. Empty for an address of no kind the browser reads.
 std::string WebAddressToUrl(const AnsiString& address);
 // The host file that a file: URL names, found the namespace's way; empty when none does.
 std::string HostFileOfUrl(const std::string& fileUrl);

@@ -32,6 +32,8 @@ inline const TColor kFrame = RGB(90, 90, 90);       // MARCO.BMP
 inline const TColor kMenu = RGB(20, 40, 100);       // MENUL.BMP, every region unlit
 inline const TColor kMenuLit = RGB(0, 220, 120);    // MENUH.BMP, every region lit
 inline const TColor kBullet = RGB(255, 0, 255);     // FLECHA.BMP, 12 x 12
+inline const TColor kVisor = RGB(60, 30, 10);       // VISORL.BMP, every region unlit
+inline const TColor kVisorLit = RGB(230, 230, 230); // VISORH.BMP, every region lit
 // The ball: a 20 x 20 square in the middle of a see-through 40 x 40 picture, one colour a
 // frame, so that the frame shown can be told.
 const std::vector<TColor> kBallColors = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255),
@@ -79,6 +81,8 @@ inline void WritePictures(const TempFolder& f) {
     f.Write("BMP/MENUL.BMP", MakeBmp(640, 480, kMenu));
     f.Write("BMP/MENUH.BMP", MakeBmp(640, 480, kMenuLit));
     f.Write("BMP/FLECHA.BMP", MakeBmp(12, 12, kBullet));
+    f.Write("BMP/VISORL.BMP", MakeBmp(800, 600, kVisor));
+    f.Write("BMP/VISORH.BMP", MakeBmp(800, 600, kVisorLit));
     f.Write("BMP/BOLA.GIF", BallGif());
     f.Write("BMP/TEMAS.GIF", ThemesGif());
 }

@@ -483,7 +483,15 @@ TEST(MenuScreen, SectionsZeroAndOneShowTheirFileInTheViewer) {
         EXPECT_EQ(VisorFrm->ViewFolder, "");
         EXPECT_TRUE(pulledWhileShown);
         EXPECT_TRUE(wide);
-        // The stand-in viewer closes at its first paint; the menu is seen again as it was.
+        m.h.Advance(100);
+        ASSERT_TRUE(VisorFrm->Visible());
+        EXPECT_EQ(m.h.Views().Web()->log.back(),
+                  "navigate file://" + m.cd.Path(std::string(dir) + "/CAP/CAP1.HTM"));
+        // Closed, the viewer shows the menu again as it was.
+        const TRect r = VisorFrm->Hot->GetRegionBounds("CRUZ");
+        const TPoint cruz =
+            VisorFrm->Hot->ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+        m.h.Click(cruz.X, cruz.Y);
         m.h.Advance(100);
         EXPECT_FALSE(VisorFrm->Visible());
         EXPECT_FALSE(FondoFrm->ViewerMode);
