@@ -24,6 +24,9 @@ for _ in $(seq 600); do
 done
 [ -s "$work/display" ] || { echo "Xvfb gave no display"; exit 1; }
 
+# Under AddressSanitizer: the engine's own code, built without it, frees some objects with
+# another size than it made them with; everything else is still checked.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}new_delete_type_mismatch=0"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 export DISPLAY=":$(head -n1 "$work/display")"
 export HOME=$work XDG_RUNTIME_DIR=$work XDG_CACHE_HOME=$work/cache
