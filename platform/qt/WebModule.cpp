@@ -1,3 +1,220 @@
+// The browser control's component: the program's side of the browser module. Making a
+// browser only checks that the module and the engine's helper program are there, which
+// costs nothing worth the name: the program makes and frees one at start to learn whether
+// it can show pages, and loading the engine's libraries takes a tenth of a second. The
+// module is opened when a browser first gets a page or a window, and stays open; its views
+// report to the program through the adapter here, which hands the reports to the program's
+// queue.
+#include "Forms.h"
 #include "NativeViews.h"
+#include "WebBrowser.h"
+#include "WinPath.h"
+#include "web/WebModuleInterface.h"
 
-void RegisterWebBrowserClass() {}
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QOpenGLContext>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+#ifndef KYREL_WEB_MODULE_NAME
+#define KYREL_WEB_MODULE_NAME "libkyrelweb.so"
+#endif
+#ifndef KYREL_WEB_MODULE_DIR
+#define KYREL_WEB_MODULE_DIR "../lib/kyrel"
+#endif
+
+// Qt's own, exported for its modules: the context that every OpenGL context of the
+// application shares its textures with.
+QOpenGLContext* qt_gl_global_share_context();
+void qt_gl_set_global_share_context(QOpenGLContext* context);
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The engine hands its pictures to the window through that shared context. An application
+// makes it at its start when asked to (Qt::AA_ShareOpenGLContexts), at a cost of some 160 ms
+// and 57 MB under X without a graphics card; one that was not asked makes it here, before
+// the engine is loaded, so that the engine finds it as if made at start.
+void EnsureSharedContext() {
+    if (qt_gl_global_share_context() || !QCoreApplication::instance()) return;
+    auto* context = new QOpenGLContext(QCoreApplication::instance());
+    context->create();
+    qt_gl_set_global_share_context(context);
+}
+
+bool IsSharedObject(const std::string& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return false;
+    char magic[4] = {};
+    std::ifstream(file, std::ios::binary).read(magic, 4);
+    return std::equal(magic, magic + 4,
+                      "\x7f"
+                      "ELF");
+}
+
+// Where the engine looks for its helper program, in its order: the variable alone when set,
+// else Qt's folder of helper programs, then beside the program. Empty when it is in none:
+// the engine would end the process at its first page.
+std::string EngineHelperProgram() {
+    const QString name = QStringLiteral("/QtWebEngineProcess");
+    QStringList places;
+    const QString chosen = qEnvironmentVariable("QTWEBENGINEPROCESS_PATH");
+    if (!chosen.isEmpty())
+        places << chosen;
+    else
+        places << QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + name
+               << QCoreApplication::applicationDirPath() + name;
+    for (const QString& place : places)
+        if (QFileInfo(place).isExecutable()) return place.toStdString();
+    return {};
+}
+
+// The module in the first of the files that opens; raises with the reason when none does.
+// A module once opened is never closed: the engine's threads and the toolkit's tables of
+// types outlive any one browser.
+kyweb::IWebModule& OpenModule(const std::vector<std::string>& files) {
+    static std::map<std::string, kyweb::IWebModule*> opened;
+    std::string why = "the browser module is not installed";
+    for (const std::string& file : files) {
+        if (auto it = opened.find(file); it != opened.end()) return *it->second;
+        EnsureSharedContext();
+        void* lib = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            const char* e = ::dlerror();
+            why = "the browser module cannot be loaded: " + std::string(e ? e : file);
+            continue;
+        }
+        auto entry = reinterpret_cast<KyrelWebEntryFunction>(::dlsym(lib, kyweb::kEntryName));
+        if (kyweb::IWebModule* module = entry ? entry(kyweb::kInterfaceVersion) : nullptr) {
+            opened.emplace(file, module);
+            return *module;
+        }
+        why = "the browser module " + file + " is of another version";
+    }
+    throw EOleError("The browser cannot be shown: " + why);
+}
+
+class BrowserView final : public IWebBrowserView, private kyweb::IWebHost {
+  public:
+    explicit BrowserView(std::vector<std::string> moduleFiles) : files_(std::move(moduleFiles)) {}
+    ~BrowserView() override {
+        *alive_ = false;
+        view_.reset();
+    }
+
+    void Attach(void* hostWindow) override {
+        if (!hostWindow && !view_) return;
+        if (!view_) {
+            try {
+                Open();
+            } catch (const EOleError& e) {
+                // Nothing raises out of the window's own bookkeeping: the place stays empty.
+                if (!told_) std::fprintf(stderr, "%s\n", e.Message().c_str());
+                told_ = true;
+                return;
+            }
+        }
+        view_->Attach(hostWindow);
+    }
+    void Place(const TRect& r, bool showing) override {
+        if (view_) view_->Place(r.Left, r.Top, r.Width(), r.Height(), showing);
+    }
+    void Navigate(const std::string& url) override {
+        if (!view_) Open();
+        view_->Navigate(url);
+    }
+    // Without a view there is no history to move in, nor a page to stop.
+    void GoBack() override {
+        if (view_) view_->GoBack();
+    }
+    void GoForward() override {
+        if (view_) view_->GoForward();
+    }
+    void Stop() override {
+        if (view_) view_->Stop();
+    }
+
+  private:
+    void Open() { view_ = OpenModule(files_).NewView(*this); }
+
+    void HistoryChanged(int command, bool enable) override {
+        Application->Post([this, alive = alive_, command, enable] {
+            if (*alive && CommandStateChange) CommandStateChange(command, enable);
+        });
+    }
+    std::string LocalFileOf(const std::string& fileUrl) override {
+        return ResolveFileUrl ? ResolveFileUrl(fileUrl) : std::string();
+    }
+
+    const std::vector<std::string> files_;
+    std::unique_ptr<kyweb::IWebView> view_;
+    bool told_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// A browser, when the module and the engine's helper program are there; raises otherwise.
+std::unique_ptr<INativeView> MakeBrowser(const std::vector<std::string>& moduleFiles) {
+    std::vector<std::string> libraries;
+    bool present = false;
+    for (const std::string& file : moduleFiles) {
+        std::error_code ec;
+        present = present || fs::exists(file, ec);
+        if (IsSharedObject(file)) libraries.push_back(file);
+    }
+    if (libraries.empty())
+        throw EOleError(present ? "The browser module is not a library"
+                                : "The browser module is not installed");
+    if (EngineHelperProgram().empty())
+        throw EOleError("The web engine's helper program QtWebEngineProcess is missing");
+    return std::make_unique<BrowserView>(std::move(libraries));
+}
+
+} // namespace
+
+std::vector<std::string> WebModuleFiles(const std::string& programFolder) {
+    const fs::path here(programFolder);
+    std::vector<std::string> files{
+        (here / KYREL_WEB_MODULE_NAME).string(),
+        (here / KYREL_WEB_MODULE_DIR / KYREL_WEB_MODULE_NAME).lexically_normal().string()};
+    // A tree installed with another library folder, moved as a whole.
+    std::vector<std::string> others;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(here.parent_path(), ec)) {
+        if (entry.path().filename().string().rfind("lib", 0) != 0 || !entry.is_directory(ec))
+            continue;
+        others.push_back((entry.path() / "kyrel" / KYREL_WEB_MODULE_NAME).string());
+        // Multiarch folders: lib/x86_64-linux-gnu/kyrel.
+        for (const auto& sub : fs::directory_iterator(entry.path(), ec))
+            if (sub.path().filename().string().find("-linux-") != std::string::npos)
+                others.push_back((sub.path() / "kyrel" / KYREL_WEB_MODULE_NAME).string());
+    }
+    std::sort(others.begin(), others.end());
+    for (std::string& f : others)
+        if (std::find(files.begin(), files.end(), f) == files.end()) files.push_back(f);
+    return files;
+}
+
+void RegisterWebBrowserClass(std::vector<std::string> moduleFiles) {
+    RegisterNativeViewClass(kWebBrowserClassId,
+                            [files = std::move(moduleFiles)] { return MakeBrowser(files); });
+}
+
+void RegisterWebBrowserClass() {
+    // The folders are looked through when the first browser is made, not at start.
+    RegisterNativeViewClass(kWebBrowserClassId, [] {
+        static const std::vector<std::string> files = WebModuleFiles(HostProgramFolder());
+        return MakeBrowser(files);
+    });
+}

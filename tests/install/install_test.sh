@@ -27,6 +27,16 @@ for f in share/applications/kyrel.desktop share/applications/quomel.desktop \
   [ -f "$root/$f" ] || fail "$f is not installed"
 done
 
+# The browser module, where the installed program looks for it, and nothing of the web
+# engine linked into the program itself.
+modules=("$root"/lib*/kyrel/libkyrelweb.so "$root"/lib/*/kyrel/libkyrelweb.so)
+found=
+for m in "${modules[@]}"; do [ -f "$m" ] && found=$m; done
+[ -n "$found" ] || fail "the browser module libkyrelweb.so is not installed under lib*/kyrel"
+if ldd "$root/bin/kyrel" | grep -q WebEngine; then
+  fail "kyrel is linked with the web engine"
+fi
+
 # The installed program, with no display and no sound device.
 run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/bin/kyrel" "$@"; }
 out=$(run --version) || fail "kyrel --version exits $?"

@@ -1,0 +1,175 @@
+// The browser module: page views on QtWebEngine. The program opens this library the first
+// time it makes a browser, so that a run that shows no page never loads the engine.
+#include "UrlPolicy.h"
+#include "WebModuleInterface.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QThread>
+#include <QWebEngineHistory>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+QLoggingCategory::CategoryFilter previousFilter = nullptr;
+
+// The engine's report of its set-up at its first page stays off the terminal, unless the
+// user chose which messages to see.
+void QuietEngineReport(QLoggingCategory* category) {
+    if (previousFilter) previousFilter(category);
+    if (qstrcmp(category->categoryName(), "qt.webenginecontext") == 0)
+        category->setEnabled(QtInfoMsg, false);
+}
+
+// Chromium refuses to run as root inside its sandbox; the engine is told before it starts.
+// Its log lines on the terminal are left out unless the user asks for flags of their own.
+void PrepareEnvironment() {
+    if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+    ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-logging --log-level=3", 0);
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+        previousFilter = QLoggingCategory::installFilter(QuietEngineReport);
+}
+
+// Requests of one page: local files found in any case, none for remote pages.
+class Interceptor final : public QWebEngineUrlRequestInterceptor {
+  public:
+    Interceptor(kyweb::IWebHost& host, QObject* parent)
+        : QWebEngineUrlRequestInterceptor(parent), host_(host) {}
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        // The program's namespace lives on the GUI thread, where the engine asks.
+        const bool onGuiThread = QThread::currentThread() == thread();
+        RequestDecision d = DecideRequest(
+            info.requestUrl(), info.initiator(), info.firstPartyUrl(),
+            [&](const std::string& url) { return onGuiThread ? host_.LocalFileOf(url) : ""; });
+        if (d.kind == RequestDecision::Block) info.block(true);
+        if (d.kind == RequestDecision::Redirect) info.redirect(d.to);
+    }
+
+  private:
+    kyweb::IWebHost& host_;
+};
+
+// Pages keep their script messages to themselves, and a link that asks for a new window
+// opens in the same view: the program has no windows of the browser's own.
+class Page final : public QWebEnginePage {
+  public:
+    using QWebEnginePage::QWebEnginePage;
+
+  protected:
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
+                                  const QString&) override {}
+    QWebEnginePage* createWindow(WebWindowType) override { return this; }
+};
+
+// One profile for every view, kept in memory only: nothing is written to disk. It goes with
+// the application.
+QWebEngineProfile& Profile() {
+    static QPointer<QWebEngineProfile> profile;
+    if (!profile) {
+        profile = new QWebEngineProfile(QCoreApplication::instance());
+        profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        QWebEngineSettings* s = profile->settings();
+        // Local pages show their own pictures and pages, and nothing from the network.
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+        s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+        s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+    }
+    return *profile;
+}
+
+class EngineView final : public kyweb::IWebView {
+  public:
+    explicit EngineView(kyweb::IWebHost& host) : host_(host) {}
+    ~EngineView() override { delete view_.data(); }
+
+    void Attach(void* hostWidget) override {
+        auto* parent = static_cast<QWidget*>(hostWidget);
+        if (!parent) {
+            if (view_) view_->hide();
+            return;
+        }
+        if (!view_) {
+            Create(parent);
+        } else if (view_->parentWidget() != parent) {
+            view_->setParent(parent);
+        }
+    }
+
+    void Place(int left, int top, int width, int height, bool showing) override {
+        if (!view_) return;
+        view_->setGeometry(left, top, width, height);
+        view_->setVisible(showing && view_->parentWidget());
+    }
+
+    void Navigate(const std::string& url) override {
+        url_ = QUrl(QString::fromStdString(url), QUrl::StrictMode);
+        if (view_) view_->load(url_);
+    }
+    void GoBack() override {
+        if (view_) view_->back();
+    }
+    void GoForward() override {
+        if (view_) view_->forward();
+    }
+    void Stop() override {
+        if (view_) view_->stop();
+    }
+
+  private:
+    // The engine's view, made at the first window to live in, with what was asked of it
+    // before then. A window that goes takes the view with it; the next one makes it again.
+    void Create(QWidget* parent) {
+        view_ = new QWebEngineView(parent);
+        auto* page = new Page(&Profile(), view_);
+        page->setUrlRequestInterceptor(new Interceptor(host_, page));
+        view_->setPage(page);
+        QObject::connect(page, &QWebEnginePage::urlChanged, view_, [this] { ReportHistory(); });
+        QObject::connect(page, &QWebEnginePage::loadFinished, view_, [this] { ReportHistory(); });
+        reported_ = false;
+        if (!url_.isEmpty()) view_->load(url_);
+    }
+
+    // Tells the program whether going forward and back are possible, when that changed.
+    void ReportHistory() {
+        if (!view_) return;
+        QWebEngineHistory* h = view_->history();
+        const bool forward = h->canGoForward(), back = h->canGoBack();
+        if (!reported_ || forward != forward_) host_.HistoryChanged(1, forward);
+        if (!reported_ || back != back_) host_.HistoryChanged(2, back);
+        reported_ = true, forward_ = forward, back_ = back;
+    }
+
+    kyweb::IWebHost& host_;
+    QPointer<QWebEngineView> view_;
+    QUrl url_;
+    bool reported_ = false, forward_ = false, back_ = false;
+};
+
+class Module final : public kyweb::IWebModule {
+  public:
+    std::unique_ptr<kyweb::IWebView> NewView(kyweb::IWebHost& host) override {
+        return std::make_unique<EngineView>(host);
+    }
+};
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) kyweb::IWebModule*
+kyrel_web_module(int interfaceVersion) {
+    if (interfaceVersion != kyweb::kInterfaceVersion) return nullptr;
+    PrepareEnvironment();
+    static Module module;
+    return &module;
+}

@@ -1,0 +1,135 @@
+// The real browser module on a real window: a CD's page whose picture and link are written
+// in another case than the files on disk shows its picture and follows its link, and the
+// program hears, through its own queue, that going back and forward became possible.
+// Needs a display (web_e2e.sh gives it a private X server).
+#include "Clock.h"
+#include "Forms.h"
+#include "NativeViews.h"
+#include "Presenter.h"
+#include "System.h"
+#include "WebBrowser.h"
+#include "WinPath.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QImage>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class WebPage : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        system_.UseHost(host_);
+        previous_ = InstallSystem(&system_);
+        ResetApplication();
+        cd_ = fs::temp_directory_path() / ("kyrel-web-cd-" + std::to_string(::getpid()));
+        fs::create_directories(cd_ / "webs" / "img");
+        ASSERT_TRUE(DriveMap().Map('D', cd_.string()));
+        RegisterWebBrowserClass({KYREL_WEB_MODULE});
+    }
+    void TearDown() override {
+        Application->DestroyForms();
+        InstallSystem(previous_);
+        fs::remove_all(cd_);
+    }
+    void Write(const char* path, const std::string& text) { std::ofstream(cd_ / path) << text; }
+
+    // Runs the program and the toolkit until done() holds; false after a minute without.
+    bool RunUntil(const std::function<bool()>& done) {
+        QDeadlineTimer deadline(60'000);
+        while (!done()) {
+            if (deadline.hasExpired()) return false;
+            host_.WaitForWork(Clock().NowMs() + 200);
+            Application->ProcessMessages();
+        }
+        return true;
+    }
+
+    QtHost host_;
+    TSystem system_;
+    ISystem* previous_ = nullptr;
+    fs::path cd_;
+};
+
+using Reports = std::vector<std::pair<int, bool>>;
+
+} // namespace
+
+TEST_F(WebPage, APictureAndALinkInAnotherCaseAreFoundAndTheHistoryIsReported) {
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString((cd_ / "webs/img/rojo.png").string())));
+    // Once its picture has loaded, the page says so in its title and its link covers it. A
+    // person follows the link: the engine skips, going back, a page that left by itself.
+    Write("webs/index.htm",
+          "<html><body><img src='IMG/Rojo.PNG' onload='document.links[0].style.display="
+          "\"block\"; document.title=\"picture \" + this.naturalWidth'>"
+          "<a href='SEGUNDA.HTM' style='display:none; position:fixed; inset:0'>next</a>"
+          "</body></html>");
+    Write("webs/segunda.htm", "<html><body>2</body></html>");
+
+    TForm form;
+    form.SetBounds(10, 10, 320, 240);
+    auto* web = new TWebBrowser1(&form);
+    web->SetBounds(20, 20, 200, 150);
+    Reports reports;
+    web->OnCommandStateChange = [&](TObject* sender, int command, bool enable) {
+        EXPECT_EQ(sender, web);
+        reports.push_back({command, enable});
+    };
+    web->Navigate("D:\\WEBS\\INDEX.HTM");
+    form.Show();
+
+    // The engine's view in the window, and its widget that takes the pointer.
+    auto engineView = [&]() -> QWidget* {
+        QWidget* window = host_.WidgetOf(form);
+        for (QWidget* w : window ? window->findChildren<QWidget*>() : QList<QWidget*>())
+            if (qstrcmp(w->metaObject()->className(), "QWebEngineView") == 0) return w;
+        return nullptr;
+    };
+    auto title = [&] {
+        QWidget* view = engineView();
+        return view ? view->property("title").toString().toStdString() : std::string();
+    };
+    ASSERT_TRUE(RunUntil([&] { return title() == "picture 8"; })) << "title: " << title();
+    QWidget* view = engineView();
+    EXPECT_EQ(view->geometry(), QRect(20, 20, 200, 150));
+    EXPECT_TRUE(view->isVisible());
+
+    // A click on the page; another while the engine has not taken it yet.
+    int clicks = 0;
+    ASSERT_TRUE(RunUntil([&] {
+        if (reports.size() >= 3) return true;
+        if (QWidget* w = view->focusProxy())
+            QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(100, 75)), ++clicks;
+        return false;
+    })) << clicks
+        << " clicks, reports: " << ::testing::PrintToString(reports);
+    EXPECT_EQ(reports, (Reports{{1, false}, {2, false}, {2, true}}));
+
+    web->GoBack();
+    ASSERT_TRUE(RunUntil([&] { return reports.size() >= 5; }))
+        << "reports: " << ::testing::PrintToString(reports);
+    EXPECT_EQ(reports, (Reports{{1, false}, {2, false}, {2, true}, {1, true}, {2, false}}));
+}
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    // As the program starts, or without the contexts shared from the start.
+    if (argc < 2 || std::string(argv[1]) != "--late-shared-context")
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
