@@ -66,7 +66,6 @@ int main(int argc, char** argv) {
 
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qt(qtArgc, qtArgv);
     // The window class and the desktop entry's name, so that the desktop matches the
     // running program with its launcher.
