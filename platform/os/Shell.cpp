@@ -1,5 +1,7 @@
 #include "Shell.h"
 
+#include "FileUrl.h"
+
 #include "SysUtils.h"
 #include "System.h"
 #include "WinPath.h"
@@ -33,45 +35,6 @@ bool IsExecutableFile(const std::string& hostPath) {
     struct stat st {};
     return ::stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
            ::access(hostPath.c_str(), X_OK) == 0;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-AnsiString PercentDecode(const AnsiString& s) {
-    AnsiString out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        int hi = 0, lo = 0;
-        if (s[i] == '%' && i + 2 < s.size() && (hi = HexDigit(s[i + 1])) >= 0 &&
-            (lo = HexDigit(s[i + 2])) >= 0) {
-            out += static_cast<char>(hi * 16 + lo);
-            i += 2;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
-}
-
-std::string FileUrl(const std::string& hostPath) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out = "file://";
-    for (unsigned char c : hostPath) {
-        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                     c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
 }
 
 // The URL scheme of S in lower case, or empty. One letter before ":" is a drive.
@@ -187,7 +150,7 @@ std::string HostArgument(const AnsiString& argument) {
     if (argument.size() > 5 && UpperCase(argument.substr(0, 5)) == "FILE:") {
         std::size_t i = 5;
         while (i < argument.size() && argument[i] == '/') ++i;
-        AnsiString path = PercentDecode(argument.substr(i));
+        AnsiString path = PercentDecoded(argument.substr(i));
         if (IsDrivePath(path) && DriveMap().Folder(path[0])) {
             if (auto host = HostPath(path)) return FileUrl(*host);
         }

@@ -1,5 +1,6 @@
 #include "WebBrowser.h"
 
+#include "FileUrl.h"
 #include "SysUtils.h"
 #include "WinPath.h"
 
@@ -14,45 +15,6 @@ bool StartsWithNoCase(const std::string& s, const char* prefix) {
         if (i >= s.size() || std::tolower(static_cast<unsigned char>(s[i])) != prefix[i])
             return false;
     return true;
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-std::string PercentDecoded(const std::string& s) {
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        int hi, lo;
-        if (s[i] == '%' && i + 2 < s.size() && (hi = HexValue(s[i + 1])) >= 0 &&
-            (lo = HexValue(s[i + 2])) >= 0) {
-            out += static_cast<char>(hi * 16 + lo);
-            i += 2;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
-}
-
-// A host path as a file: URL: every byte but the unreserved ones and the separators is
-// written as %XX, so that names with blanks, "#" or "?" stay one path.
-std::string FileUrlOf(const std::string& hostPath) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string url = "file://";
-    for (unsigned char c : hostPath) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
-            url += static_cast<char>(c);
-        } else {
-            url += '%';
-            url += hex[c >> 4];
-            url += hex[c & 15];
-        }
-    }
-    return url;
 }
 
 // The path of a file: URL, decoded, without its query or fragment.
@@ -110,7 +72,7 @@ std::string WebAddressToUrl(const AnsiString& address) {
     if (winPath.empty()) return {};
     std::optional<std::string> host = HostPath(winPath);
     if (!host) return {};
-    return FileUrlOf(*host);
+    return FileUrl(*host);
 }
 
 TWebBrowser1::TWebBrowser1(TWinControl* parent) : TNativeControl(parent, kWebBrowserClassId) {

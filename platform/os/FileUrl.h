@@ -1,0 +1,9 @@
+#pragma once
+// file: URLs of host files, and the %XX escapes that URLs write bytes with.
+#include <string>
+
+// The host path as a file: URL: every byte but the letters, digits, "/", "-", ".", "_" and
+// "~" written as %XX, so that a name with blanks, "#" or "?" stays one path.
+std::string FileUrl(const std::string& hostPath);
+// Each %XX escape as its byte; a "%" without two hexadecimal digits after it stays as it is.
+std::string PercentDecoded(const std::string& s);
