@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-// The browser lives in a module of its own (the web engine is large): the first browser
-// made loads it. When the module or the engine is missing, making a browser fails.
+// The browser lives in a module of its own (the web engine is large), opened when a browser
+// first gets a page or a window. Making a browser only checks that the module and the
+// engine's helper program are there, and fails when they are not.
 void RegisterWebBrowserClass();
 // The same, with the module looked for in these files, the first that loads taken.
 void RegisterWebBrowserClass(std::vector<std::string> moduleFiles);
@@ -12,5 +13,6 @@ void RegisterWebBrowserClass(std::vector<std::string> moduleFiles);
 // the installed tree's library folder for it, then in any lib*/kyrel or lib*/*/kyrel beside
 // the program's folder (an installed tree moved as a whole).
 std::vector<std::string> WebModuleFiles(const std::string& programFolder);
-// The movie player, on libmpv, opened on first use; making one fails without it.
+// The movie player, on libmpv, loaded when the first movie is opened; without libmpv the
+// control is made all the same and shows nothing.
 void RegisterMovieClass();

@@ -28,7 +28,7 @@ class IMovieView : public INativeView {
 
 class TActiveMovie : public TNativeControl {
   public:
-    // Raises EOleError when the movie player cannot be made.
+    // Raises EOleError when the system knows no movie player.
     explicit TActiveMovie(TWinControl* parent);
 
     // Empty when no movie is loaded. Writing opens the movie (a Windows path); empty closes.

@@ -1,7 +1,7 @@
 #pragma once
 // The web browser control: a page, picture or document shown by address, with the engine's
-// own history. Its component (IWebBrowserView) comes from the browser module, which the
-// program loads the first time a browser is made; tests give a fake of their own.
+// own history. Its component (IWebBrowserView) comes from the program's browser module;
+// tests give a fake of their own.
 #include "NativeControl.h"
 #include "Types.h"
 
