@@ -62,6 +62,7 @@ TForm::~TForm() {
 }
 
 void TForm::AfterConstruction() {
+    constructed_ = true;
     std::function<void(TControl*)> load = [&](TControl* c) {
         if (c->IsWindowed())
             for (TControl* child : static_cast<TWinControl*>(c)->Controls()) load(child);
@@ -77,7 +78,7 @@ void TForm::AfterConstruction() {
 void TForm::BeforeDestruction() {
     TNotifyEvent destroy = std::move(OnDestroy);
     OnDestroy = nullptr;
-    Guarded(destroy);
+    if (constructed_) Guarded(destroy);
 }
 
 void TForm::Guarded(const TNotifyEvent& handler) {

@@ -50,8 +50,10 @@ class TForm : public TWinControl {
 
     // The creation step: runs every control's end-of-loading step, then OnCreate.
     void AfterConstruction();
-    // The destruction step, while the whole form still exists: OnDestroy, once. The
-    // application runs it before it frees a form; the destructor runs it when nobody did.
+    // The destruction step, while the whole form still exists: OnDestroy, once, for a form
+    // whose creation step ran. The application runs it before it frees a form; the
+    // destructor runs it when nobody did. A form whose constructor failed never runs it:
+    // what its handler would use is gone, or was never made.
     void BeforeDestruction();
 
     void WndProc(TMessage& message) override;
@@ -64,6 +66,7 @@ class TForm : public TWinControl {
     void PaintWindow(const TRect& area) override;
 
   private:
+    bool constructed_ = false;
     void Guarded(const TNotifyEvent& handler);
     TModalResult modalResult_ = mrNone;
     bool modal_ = false;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 #include <string>
 #include <vector>
@@ -155,6 +156,23 @@ TEST(Modal, ReturnPressesTheDefaultButton) {
     ok.ModalResult = mrOk;
     h.WhenIdle([&] { h.Key(VK_RETURN); });
     EXPECT_EQ(dialog.ShowModal(), mrOk);
+}
+
+// A screen whose constructor fails (a picture it loads is damaged) is freed by the form's
+// own destructor, after its members are gone: its destroy handler must not run then.
+TEST(Forms, AFormWhoseConstructorFailedNeverRunsItsDestroyHandler) {
+    struct Failing : TForm {
+        std::unique_ptr<int> part = std::make_unique<int>(7);
+        int* calls;
+        explicit Failing(int& c) : calls(&c) {
+            OnDestroy = [this](TObject*) { *calls += *part; };
+            throw std::runtime_error("Bitmap image is not valid");
+        }
+    };
+    Harness h;
+    int calls = 0;
+    EXPECT_THROW(Failing form(calls), std::runtime_error);
+    EXPECT_EQ(calls, 0);
 }
 
 TEST(Forms, TheDestroyHandlerSeesTheWholeFormWhenTheApplicationFreesIt) {

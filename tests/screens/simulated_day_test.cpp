@@ -175,6 +175,10 @@ TEST(SimulatedDay, RandomUseOfEveryScreenNeitherFailsNorGrows) {
     // Flat: the memory goes up and down with the screens and the display size in use, but
     // what the second half of the day never goes below is no more than the first half
     // reached. A leak raises that floor hour by hour.
+    // AddressSanitizer keeps freed memory in quarantine, so there the size only grows.
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "memory is not measured under AddressSanitizer";
+#endif
     const std::size_t half = resident.size() / 2;
     const long earlyHigh = *std::max_element(resident.begin(), resident.begin() + half);
     const long lateLow = *std::min_element(resident.begin() + half, resident.end());
