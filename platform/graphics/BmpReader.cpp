@@ -20,9 +20,10 @@ int Shift(std::uint32_t mask) {
 // Scales a masked channel to 8 bits.
 std::uint32_t Channel(std::uint32_t value, std::uint32_t mask) {
     if (!mask) return 0;
-    std::uint32_t v = (value & mask) >> Shift(mask);
-    std::uint32_t max = mask >> Shift(mask);
-    return max ? (v * 255 + max / 2) / max : 0;
+    std::uint64_t v = (value & mask) >> Shift(mask);
+    std::uint64_t max = mask >> Shift(mask);
+    // A channel may be up to 32 bits wide, so the scaling needs a wider product.
+    return std::uint32_t((v * 255 + max / 2) / max);
 }
 
 // Expands run-length encoded rows (4 or 8 bits) into one index a pixel, bottom row first.

@@ -104,6 +104,29 @@ TEST(Bmp, TopDownFilesAreRightSideUp) {
     EXPECT_EQ(b.Pixel(0, 1), clBlue);
 }
 
+// Channels given by bit masks are scaled to 0..255, however wide the mask; a mask wider than
+// 24 bits used to overflow the scaling and give another colour.
+TEST(Bmp, ChannelMasksOfAnyWidthScaleToFullRange) {
+    Harness h;
+    struct Case {
+        std::uint32_t redMask, greenMask, pixel;
+        TColor expected;
+    } cases[] = {
+        {0xFFFFFFFF, 0, 0xFFFFFFFF, clRed},
+        {0xFFFFFFFF, 0, 0x80000000, TColor(0x000080)},
+        {0xFFFFFFFF, 0, 0x00000000, clBlack},
+        {0xFFC00000, 0x003FF000, 0xFFFFF000, TColor(0x00FFFF)},
+        {0xFFC00000, 0x003FF000, 0x001FF000, TColor(0x007F00)},
+        {0x00FF0000, 0x0000FF00, 0x00123400, TColor(0x003412)},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> pixel;
+        Put32(pixel, c.pixel);
+        TBitmap b = Read(Bmp(1, 1, 32, {c.redMask, c.greenMask, 0}, {pixel}, 3));
+        EXPECT_EQ(b.Pixel(0, 0), c.expected) << std::hex << c.redMask << " " << c.pixel;
+    }
+}
+
 TEST(Bmp, BrokenFilesRaiseTheReadingErrorAndNeverReadOutside) {
     Harness h;
     auto good = Bmp(4, 4, 8, {0xFF0000}, {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}});
