@@ -4,6 +4,7 @@
 #include "Random.h"
 #include "SysUtils.h"
 #include "WinPath.h"
+#include "kyfiles.h"
 #include "kylib.h"
 #include "kymaps.h"
 #include "kymenu.h"
@@ -57,8 +58,8 @@ TMainFrm::TMainFrm()
     Hot->OnHit = [this](TObject* s, const AnsiString& id) { HotHit(s, id); };
     Hot->SetShowRegions(false);
     Hot->SetRepDelay(250);
-    Hot->SetImgName("c:\\kyrel\\bmp\\cabinal.bmp");
-    Hot->SetImgHName("c:\\kyrel\\bmp\\cabinah.bmp");
+    Hot->SetImgName(kyfiles::CabinaL.name);
+    Hot->SetImgHName(kyfiles::CabinaH.name);
     Hot->Regions().SetText(MainRegionText);
 
     Timer->SetEnabled(false);
@@ -69,13 +70,13 @@ TMainFrm::TMainFrm()
     Bola->SetBounds(260, 120, 40, 40);
     Bola->SetAnimate(true);
     Bola->SetVisible(false);
-    LoadPicture(*Bola, "BOLA.GIF");
+    LoadPicture(*Bola, kyfiles::Bola.name);
 
     Temas->Name = "Temas";
     Temas->SetBounds(531, 164, 77, 51);
     Temas->SetTransparent(false);
     Temas->SetVisible(false);
-    LoadPicture(*Temas, "TEMAS.GIF");
+    LoadPicture(*Temas, kyfiles::Temas.name);
 
     Reloj->Name = "Reloj";
     Reloj->SetBounds(162, 343, 69, 29);
@@ -124,7 +125,7 @@ void TMainFrm::FormClose(TObject*, TCloseAction&) {
 void TMainFrm::ApplyPowerState() {
     switch (PowerState) {
     case 0:
-        Hot->SetImgName(BmpDir + "NEGRO.BMP");
+        Hot->SetImgName(BmpDir + kyfiles::Negro.name);
         Hot->SetAllRegionStates(0);
         Hot->SetRegionState("ONOFF", kClickable);
         Reloj->SetVisible(false);
@@ -139,7 +140,7 @@ void TMainFrm::ApplyPowerState() {
         break;
     case 1:
         SetCursor(crHourGlass);
-        Hot->SetImgName(BmpDir + "CABINAL.BMP");
+        Hot->SetImgName(BmpDir + kyfiles::CabinaOn.name);
         Hot->SetAllRegionStates(0);
         Reloj->SetVisible(true);
         break;
@@ -165,7 +166,7 @@ void TMainFrm::ApplyPowerState() {
     default:
         break;
     }
-    if (PowerState >= 2 && PowerState <= 6) PlaySoundFile("LETRAS.WAV", false);
+    if (PowerState >= 2 && PowerState <= 6) PlaySoundFile(kyfiles::Letras.name, false);
 }
 
 void TMainFrm::ShowSelection() {
@@ -222,17 +223,17 @@ void TMainFrm::HotHit(TObject*, const AnsiString& Id) {
     }
     if (Id == "UP") {
         Selection = Selection <= 1 ? kSections : Selection - 1;
-        PlaySoundFile("BOTON.WAV", false);
+        PlaySoundFile(kyfiles::Boton.name, false);
         ShowSelection();
     }
     if (Id == "DOWN") {
         Selection = Selection >= kSections ? 1 : Selection + 1;
         ShowSelection();
-        PlaySoundFile("BOTON.WAV", false);
+        PlaySoundFile(kyfiles::Boton.name, false);
     }
     if (Id == "PALANCA") {
         Hot->IncludeRegionState("PALANCA", rsLit);
-        PlaySoundFile("PALANCA.WAV", false);
+        PlaySoundFile(kyfiles::Palanca.name, false);
         DelayWithMessages(150);
         if (Selection > 0 && MenuFrm) {
             MenuFrm->Section = static_cast<std::uint8_t>(Selection - 1);

@@ -5,6 +5,7 @@
 #include "Shell.h"
 #include "SysUtils.h"
 #include "WinPath.h"
+#include "kyfiles.h"
 #include "kylib.h"
 #include "kymaps.h"
 #include "kymenu_catalog.h"
@@ -71,8 +72,8 @@ TMenuFrm::TMenuFrm()
     Hot->SetBounds(0, 0, 640, 480);
     Hot->OnHit = [this](TObject* s, const AnsiString& id) { HotHit(s, id); };
     Hot->SetShowRegions(false);
-    Hot->SetImgName("c:\\kyrel\\bmp\\menul.bmp");
-    Hot->SetImgHName("c:\\kyrel\\bmp\\menuh.bmp");
+    Hot->SetImgName(kyfiles::MenuL.name);
+    Hot->SetImgHName(kyfiles::MenuH.name);
     Hot->Regions().SetText(MenuRegionText);
 
     Reloj->Name = "Reloj";
@@ -97,7 +98,7 @@ TMenuFrm::TMenuFrm()
     Temas->SetBounds(531, 164, 77, 51);
     Temas->SetTransparent(false);
     Temas->SetVisible(false);
-    LoadPicture(*Temas, "TEMAS.GIF");
+    LoadPicture(*Temas, kyfiles::Temas.name);
 
     Timer->SetEnabled(false);
     Timer->OnTimer = [this](TObject* s) { TimerTimer(s); };
@@ -123,7 +124,7 @@ void TMenuFrm::FormCreate(TObject*) {
     if (ScreenFonts().IndexOf("Comic Sans MS") >= 0) GList->Font.Name = "Comic Sans MS";
     // A bullet that cannot be read is reported by the platform and ends the creation here.
     TBitmap bullet;
-    bullet.LoadFromFile(BmpDir + "FLECHA.BMP");
+    bullet.LoadFromFile(BmpDir + kyfiles::Flecha.name);
     GList->SetBullet(bullet);
     Section = 0;
 }
@@ -164,17 +165,17 @@ void TMenuFrm::LoadCatalog() {
 
 void TMenuFrm::HotHit(TObject*, const AnsiString& Id) {
     if (Id == "CRUZ") {
-        PlaySoundFile("BOTON.WAV", false);
+        PlaySoundFile(kyfiles::Boton.name, false);
         if (Parent()) Parent()->Invalidate();
         Close();
     }
     if (Id == "UP") {
         GList->SetItemIndex(GList->ItemIndex() - 1);
-        PlaySoundFile("BOTON.WAV", false);
+        PlaySoundFile(kyfiles::Boton.name, false);
     }
     if (Id == "DOWN") {
         GList->SetItemIndex(GList->ItemIndex() + 1);
-        PlaySoundFile("BOTON.WAV", false);
+        PlaySoundFile(kyfiles::Boton.name, false);
     }
     if (Id == "PALANCA") StartItem();
     if (Id == "EMAIL") SendMail(ContactAddress);
@@ -214,12 +215,12 @@ void TMenuFrm::StartItem() {
     // pull is refused like a heading's, so nothing is looked up outside the catalog.
     const int index = GList->ItemIndex();
     if (index < 0 || index >= Targets->Count() || (*Targets)[index] == "*") {
-        PlaySoundFile("FALLO.WAV", false);
+        PlaySoundFile(kyfiles::Fallo.name, false);
         return;
     }
     const AnsiString target = (*Targets)[index];
     Hot->IncludeRegionState("PALANCA", rsLit);
-    PlaySoundFile("PALANCA.WAV", false);
+    PlaySoundFile(kyfiles::Palanca.name, false);
     DelayWithMessages(150);
     switch (Section) {
     case 0:

@@ -1,6 +1,7 @@
 #include "kysalir.h"
 
 #include "Random.h"
+#include "kyfiles.h"
 #include "kylib.h"
 #include "kymaps.h"
 
@@ -29,8 +30,8 @@ TSalirFrm::TSalirFrm() : Hot(std::make_unique<THotImg>(this)), Timer(std::make_u
     Hot->SetBounds(0, 0, 296, 234);
     Hot->OnHit = [this](TObject* s, const AnsiString& id) { HotHit(s, id); };
     Hot->SetShowRegions(false);
-    Hot->SetImgName("c:\\kyrel\\bmp\\salirl.bmp");
-    Hot->SetImgHName("c:\\kyrel\\bmp\\salirh.bmp");
+    Hot->SetImgName(kyfiles::SalirL.name);
+    Hot->SetImgHName(kyfiles::SalirH.name);
     Hot->Regions().SetText(SalirRegionText);
 
     Timer->SetEnabled(false);
@@ -88,7 +89,7 @@ void TSalirFrm::HotHit(TObject*, const AnsiString& Id) {
         Timer->SetEnabled(false);
         Hot->SetRegionState("BOCA", rsLit);
         Application->ProcessMessages();
-        PlaySoundFile("MATANE.WAV", true);
+        PlaySoundFile(kyfiles::Matane.name, true);
         Hot->SetRegionState("BOCA", 0);
         DelayWithMessages(1000);
         SetModalResult(mrYes);

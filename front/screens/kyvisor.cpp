@@ -4,6 +4,7 @@
 #include "Sound.h"
 #include "SysUtils.h"
 #include "WinPath.h"
+#include "kyfiles.h"
 #include "kylib.h"
 #include "kymaps.h"
 #include "kyrgn.h"
@@ -83,8 +84,8 @@ TVisorFrm::TVisorFrm()
     Hot->SetBounds(0, 0, 629, 509);
     Hot->OnHit = [this](TObject* s, const AnsiString& id) { HotHit(s, id); };
     Hot->SetShowRegions(false);
-    Hot->SetImgName("c:\\kyrel\\bmp\\visorl.bmp");
-    Hot->SetImgHName("c:\\kyrel\\bmp\\visorh.bmp");
+    Hot->SetImgName(kyfiles::VisorL.name);
+    Hot->SetImgHName(kyfiles::VisorH.name);
     Hot->Regions().SetText(VisorRegionText);
 
     if (Browser) {

@@ -3,6 +3,7 @@
 #include "Exceptions.h"
 #include "SysUtils.h"
 #include "WinPath.h"
+#include "kyfiles.h"
 
 TAboutDlg* AboutDlg = nullptr;
 
@@ -39,7 +40,7 @@ TAboutDlg::TAboutDlg()
     ProgramIcon->AutoSize = true;
     // The logo travels with the program, in its own folder's pictures.
     try {
-        ProgramIcon->LoadFromFile(ExtractFilePath(ParamStr(0)) + "BMP\\LOGO.BMP");
+        ProgramIcon->LoadFromFile(ExtractFilePath(ParamStr(0)) + "BMP\\" + kyfiles::Logo.name);
     } catch (const Exception&) {
     }
 

@@ -6,10 +6,12 @@
 #include "SysUtils.h"
 #include "WavDecoder.h"
 #include "WinPath.h"
+#include "kyfiles.h"
 #include "kylib.h"
 #include "kymenu.h"
 #include "kymenu_catalog.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -23,45 +25,29 @@ namespace {
 // What the program makes of a file, and so what it must hold.
 enum class TKind { Bmp, Gif, Wav, Catalog, AnyFile, Folder };
 
-// The pictures and sounds the screens and the background window read, each with the folder
-// it is read from. The hot images and the animated pictures look beside the program, the
-// frame, the bullet and the sounds in the content directories.
-struct TScreenFile {
-    enum TWhere { Program, Bmp, Snd } where;
-    const char* name;
-    TKind kind;
-};
-constexpr TScreenFile kScreenFiles[] = {
-    {TScreenFile::Bmp, "MARCO.BMP", TKind::Bmp},
-    {TScreenFile::Bmp, "MARCO2.BMP", TKind::Bmp},
-    {TScreenFile::Program, "CABINAL.BMP", TKind::Bmp},
-    {TScreenFile::Program, "CABINAH.BMP", TKind::Bmp},
-    {TScreenFile::Bmp, "NEGRO.BMP", TKind::Bmp},
-    {TScreenFile::Program, "BOLA.GIF", TKind::Gif},
-    {TScreenFile::Program, "TEMAS.GIF", TKind::Gif},
-    {TScreenFile::Program, "MENUL.BMP", TKind::Bmp},
-    {TScreenFile::Program, "MENUH.BMP", TKind::Bmp},
-    {TScreenFile::Bmp, "FLECHA.BMP", TKind::Bmp},
-    {TScreenFile::Program, "SALIRL.BMP", TKind::Bmp},
-    {TScreenFile::Program, "SALIRH.BMP", TKind::Bmp},
-    {TScreenFile::Program, "LOGO.BMP", TKind::Bmp},
-    {TScreenFile::Snd, "PALANCA.WAV", TKind::Wav},
-    {TScreenFile::Snd, "BOTON.WAV", TKind::Wav},
-    {TScreenFile::Snd, "LETRAS.WAV", TKind::Wav},
-    {TScreenFile::Snd, "FALLO.WAV", TKind::Wav},
-    {TScreenFile::Snd, "MATANE.WAV", TKind::Wav},
-};
-
-AnsiString FolderOf(TScreenFile::TWhere where) {
-    switch (where) {
-    case TScreenFile::Program:
-        return ExtractFilePath(ParamStr(0)) + "BMP\\";
-    case TScreenFile::Bmp:
-        return BmpDir;
-    case TScreenFile::Snd:
-        return SndDir;
+// Where the program reads one of the screens' files.
+AnsiString PathOf(const kyfiles::TScreenFile& file) {
+    switch (file.where) {
+    case kyfiles::TWhere::Stored:
+    case kyfiles::TWhere::Program:
+        return ExtractFilePath(ParamStr(0)) + "BMP\\" + UpperCase(ExtractFileName(file.name));
+    case kyfiles::TWhere::Bmp:
+        return BmpDir + file.name;
+    case kyfiles::TWhere::Snd:
+        return SndDir + file.name;
     }
     return "";
+}
+
+TKind KindOf(kyfiles::TKind kind) {
+    switch (kind) {
+    case kyfiles::TKind::Gif:
+        return TKind::Gif;
+    case kyfiles::TKind::Wav:
+        return TKind::Wav;
+    default:
+        return TKind::Bmp;
+    }
 }
 
 // The file's name as the user knows it: relative to the CD's root where it lies on the CD.
@@ -76,8 +62,17 @@ AnsiString OnCd(const AnsiString& file) {
 class TChecker {
   public:
     std::vector<TCheckProblem> Run() {
-        for (const TScreenFile& file : kScreenFiles)
-            Check(FolderOf(file.where) + file.name, file.kind, "");
+        // Two names may lead to one file (the cabin's picture is read from the program's
+        // folder and from the content's); each file is checked once.
+        std::vector<AnsiString> checked;
+        for (const kyfiles::TScreenFile& file : kyfiles::All) {
+            const AnsiString path = PathOf(file);
+            if (std::any_of(checked.begin(), checked.end(),
+                            [&](const AnsiString& seen) { return AnsiSameText(seen, path); }))
+                continue;
+            checked.push_back(path);
+            Check(path, KindOf(file.kind), "");
+        }
         for (int section = 0; section < kSections; ++section) CheckCatalog(section);
         return std::move(problems_);
     }

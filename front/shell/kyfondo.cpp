@@ -1,6 +1,7 @@
 #include "kyfondo.h"
 
 #include "kyabout.h"
+#include "kyfiles.h"
 #include "kymain.h"
 #include "kyrgn.h"
 #include "kyvisor.h"
@@ -33,7 +34,7 @@ void TFondoFrm::FormCreate(TObject*) {
     SetBounds(Left(), Top(), 640, 480);
     SetBounds((Screen->Width() - Width()) / 2, (Screen->Height() - Height()) / 2, Width(),
               Height());
-    Fondo->LoadFromFile(BmpDir + "MARCO.BMP");
+    Fondo->LoadFromFile(BmpDir + kyfiles::Marco.name);
     SetColor(clBlack);
     WindowRegion = nullptr;
     ViewerMode = false;
@@ -78,9 +79,9 @@ void TFondoFrm::ArrangeWindow() {
 
     int pictureWidth = Fondo->Picture.Width();
     if (Width() > 640 && pictureWidth < 800)
-        Fondo->LoadFromFile(BmpDir + "MARCO2.BMP");
+        Fondo->LoadFromFile(BmpDir + kyfiles::Marco2.name);
     else if (Width() <= 640 && pictureWidth > 640)
-        Fondo->LoadFromFile(BmpDir + "MARCO.BMP");
+        Fondo->LoadFromFile(BmpDir + kyfiles::Marco.name);
 
     if (ViewerMode && VisorFrm) VisorFrm->ArrangeViewer();
 }

@@ -49,6 +49,9 @@ TEST(KyrelCheck, ADamagedCopyListsEachFault) {
         const char* line; // what the check must say about it
     } faults[] = {
         {"missing frame", [&] { fs::remove(cd / "BMP/MARCO.BMP"); }, "BMP\\MARCO.BMP: missing"},
+        // Read both beside the program and from the content's folder, here one file.
+        {"missing cabin", [&] { fs::remove(cd / "BMP/CABINAL.BMP"); }, "BMP\\CABINAL.BMP: missing"},
+        {"missing viewer", [&] { fs::remove(cd / "BMP/VISORL.BMP"); }, "BMP\\VISORL.BMP: missing"},
         {"empty highlighted picture", [&] { Replace(cd / "BMP/CABINAH.BMP", ""); },
          "BMP\\CABINAH.BMP: empty"},
         {"text for a picture", [&] { Replace(cd / "BMP/MENUL.BMP", "not a picture\n"); },
