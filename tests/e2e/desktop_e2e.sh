@@ -4,7 +4,8 @@
 # the task bar knows the program as "Kyrel" of class kyrel, that the About dialog opens with
 # F12 and closes with a click on "Aceptar" where the user sees it, that F12 works again
 # after each modal window closes (the About dialog, the exit screen by NO), and that the
-# exit screen's NO is hit where it shows.
+# exit screen's NO is hit where it shows; and that the lever, the menu's lever and CRUZ take
+# a person from the cabin to a page in the viewer and back.
 # Usage: desktop_e2e.sh KYREL_BINARY. Exits 77 (skipped) without Xvfb, openbox or xdotool.
 set -u
 kyrel=$1
@@ -123,6 +124,42 @@ about_by_click
 # program, and F12 still opens the About dialog.
 xdotool mousemove $((mx + 103)) $((my + 175)) click 1
 until_true "the cabin gets ready" cabin_ready
+
+# The lever opens the section menu. A chapter's title and the lever again show its page in
+# the viewer, drawn by the web engine in a window grown to 800 x 600 about its centre. CRUZ
+# brings the menu back, and CRUZ on the menu the cabin. The toolkit makes the main window
+# anew when the engine first draws into it, so the window is looked up again each time.
+menu_x=476 menu_y=200
+menu_colour=$(convert "$(dirname "$kyrel")/cd/BMP/MENUL.BMP" -crop "1x1+$menu_x+$menu_y" txt:- | awk 'NR == 2 { print $NF }')
+menu_shown() {
+  main=$(visible_named Kyrel)
+  [[ -n $main ]] || return 1
+  read -r mx my < <(client_origin "$main")
+  [[ $(screen_colour $((mx + menu_x)) $((my + menu_y))) == "$menu_colour" ]]
+}
+# The page's own background, below its text.
+page_shown() {
+  local vx vy
+  main=$(visible_named Kyrel)
+  [[ -n $main ]] || return 1
+  read -r vx vy < <(client_origin "$main")
+  [[ $(screen_colour $((vx + 700)) $((vy + 540))) == "srgb(255,253,244)" ]]
+}
+lever() { sleep 0.6; xdotool mousemove $((mx + 324)) $((my + 416)) click 1; }
+lever
+until_true "the lever shows the menu" menu_shown
+sleep 0.6
+click_in "$main" 250 132
+lever
+until_true "the lever shows the chapter in the viewer" page_shown
+sleep 0.6
+click_in "$main" 596 35
+until_true "CRUZ on the viewer brings the menu back" menu_shown
+sleep 0.6
+click_in "$main" 431 421
+until_true "CRUZ on the menu brings the cabin back" cabin_ready
+read -r mx my < <(client_origin "$main")
+
 xdotool mousemove $((mx + 103)) $((my + 175)) click 1
 two_windows() { [[ $(kyrel_windows | wc -l) -ge 2 ]]; }
 until_true "switching off shows the exit screen" two_windows
