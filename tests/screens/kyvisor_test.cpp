@@ -191,29 +191,50 @@ TEST(Viewer, TheExtensionDecidesWhatShowsTheFile) {
     }
 }
 
-TEST(Viewer, OnePageStepsThroughTheBrowsersHistoryAndBeepsAtItsEnds) {
-    Viewer v;
-    v.cd.Write("WEBS/SITIO/INDEX.HTM", "<HTML></HTML>");
-    v.ShowFile("D:\\WEBS\\SITIO\\INDEX.HTM");
-    v.Web().log.clear();
-    v.Click("UP");
-    v.Click("DOWN");
-    EXPECT_EQ(v.h.Sound().Beeps().size(), 2u);
-    EXPECT_TRUE(v.Web().log.empty());
-    v.Web().Report(CSC_NAVIGATEBACK, true);
-    v.Web().Report(7, true); // not a command the viewer follows
-    v.h.Dispatch();
-    EXPECT_TRUE(VisorFrm->CanGoBack);
-    EXPECT_FALSE(VisorFrm->CanGoForward);
-    v.Click("UP");
-    EXPECT_EQ(v.Web().log, (std::vector<std::string>{"back"}));
-    v.Web().Report(CSC_NAVIGATEFORWARD, true);
-    v.Web().Report(CSC_NAVIGATEBACK, false);
-    v.h.Dispatch();
-    v.Click("DOWN");
-    v.Click("UP");
-    EXPECT_EQ(v.Web().log, (std::vector<std::string>{"back", "forward"}));
-    EXPECT_EQ(v.h.Sound().Beeps().size(), 3u);
+// With one file to show, UP and DOWN move in the browser's history instead: for a page, and
+// for a folder holding exactly one picture.
+TEST(Viewer, OneFileStepsThroughTheBrowsersHistoryAndBeepsAtItsEnds) {
+    struct Case {
+        const char* what;
+        const char* file;   // on the CD
+        const char* folder; // shown as a folder when not empty
+    } cases[] = {
+        {"one page", "WEBS/SITIO/INDEX.HTM", ""},
+        {"a folder of one picture", "ART/SOLO/UNICA.JPG", "D:\\ART\\SOLO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Viewer v;
+        v.cd.Write(c.file, "<HTML></HTML>");
+        if (*c.folder) {
+            v.ShowFolder(c.folder);
+            ASSERT_EQ(VisorFrm->Files->Count(), 1);
+        } else {
+            std::string file = std::string("D:\\") + c.file;
+            std::replace(file.begin(), file.end(), '/', '\\');
+            v.ShowFile(file);
+        }
+        v.Web().log.clear();
+        v.Click("UP");
+        v.Click("DOWN");
+        EXPECT_EQ(v.h.Sound().Beeps().size(), 2u);
+        EXPECT_TRUE(v.Web().log.empty());
+        v.Web().Report(CSC_NAVIGATEBACK, true);
+        v.Web().Report(7, true); // not a command the viewer follows
+        v.h.Dispatch();
+        EXPECT_TRUE(VisorFrm->CanGoBack);
+        EXPECT_FALSE(VisorFrm->CanGoForward);
+        v.Click("UP");
+        EXPECT_EQ(v.Web().log, (std::vector<std::string>{"back"}));
+        v.Web().Report(CSC_NAVIGATEFORWARD, true);
+        v.Web().Report(CSC_NAVIGATEBACK, false);
+        v.h.Dispatch();
+        v.Click("DOWN");
+        v.Click("UP");
+        EXPECT_EQ(v.Web().log, (std::vector<std::string>{"back", "forward"}));
+        EXPECT_EQ(v.h.Sound().Beeps().size(), 3u);
+        EXPECT_EQ(VisorFrm->FileIndex, 0);
+    }
 }
 
 TEST(Viewer, AMovieIsCentredOnThePictureAndPlaysFullScreenWithKyrel) {
@@ -270,8 +291,7 @@ TEST(Viewer, CruzStopsEverythingRemovesThePageAndReturnsToTheMainScreen) {
     v.Click("CRUZ");
     v.h.Advance(50);
     // Stopped by CRUZ, then once more as the viewer hides.
-    EXPECT_EQ(v.Web().log,
-              (std::vector<std::string>{"stop", "navigate about:blank", "stop"}));
+    EXPECT_EQ(v.Web().log, (std::vector<std::string>{"stop", "navigate about:blank", "stop"}));
     EXPECT_FALSE(std::filesystem::exists(v.WrapperHostPath()));
     EXPECT_FALSE(VisorFrm->Visible());
     EXPECT_FALSE(FondoFrm->ViewerMode);
