@@ -6,13 +6,16 @@
 #include "Forms.h"
 #include "NativeViews.h"
 #include "Presenter.h"
+#include "SysUtils.h"
 #include "System.h"
 #include "WebBrowser.h"
 #include "WinPath.h"
+#include "kyvisor.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QImage>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -123,6 +126,50 @@ TEST_F(WebPage, APictureAndALinkInAnotherCaseAreFoundAndTheHistoryIsReported) {
     ASSERT_TRUE(RunUntil([&] { return reports.size() >= 5; }))
         << "reports: " << ::testing::PrintToString(reports);
     EXPECT_EQ(reports, (Reports{{1, false}, {2, false}, {2, true}, {1, true}, {2, false}}));
+}
+
+// The page the viewer wraps a picture in, as the engine draws it: the picture, found through
+// its Windows path, centred across the page on black.
+TEST_F(WebPage, ThePicturePageShowsThePictureCentredOnBlack) {
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    fs::create_directories(cd_ / "art");
+    ASSERT_TRUE(picture.save(QString::fromStdString((cd_ / "art/rojo.jpg").string()), "JPG", 100));
+    AnsiString page;
+    WriteWrapperPage("D:\\ART\\ROJO.JPG", page);
+
+    TForm form;
+    form.SetBounds(10, 10, 320, 240);
+    auto* web = new TWebBrowser1(&form);
+    web->SetBounds(0, 0, 300, 200);
+    web->Navigate(page);
+    form.Show();
+
+    QWidget* window = host_.WidgetOf(form);
+    ASSERT_NE(window, nullptr);
+    // The view as the screen shows it, once the picture is in it.
+    QImage shot;
+    auto red = [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; };
+    auto black = [](QRgb c) { return qRed(c) < 16 && qGreen(c) < 16 && qBlue(c) < 16; };
+    int row = -1;
+    ASSERT_TRUE(RunUntil([&] {
+        const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+        shot = window->screen()->grabWindow(0, origin.x(), origin.y(), 300, 200).toImage();
+        for (int y = 0; y < shot.height() && row < 0; ++y)
+            for (int x = 0; x < shot.width() && row < 0; ++x)
+                if (red(shot.pixel(x, y))) row = y + 15;
+        return row >= 0 && row < shot.height();
+    })) << "the picture never showed";
+    int left = 0, right = shot.width() - 1;
+    while (left < shot.width() && !red(shot.pixel(left, row))) ++left;
+    while (right >= 0 && !red(shot.pixel(right, row))) --right;
+    EXPECT_EQ(right - left + 1, 40);
+    EXPECT_NEAR((left + right + 1) / 2.0, 150.0, 1.0) << "left " << left << ", right " << right;
+    for (QPoint p : {QPoint(4, 4), QPoint(left - 4, row), QPoint(right + 4, row),
+                     QPoint(150, row + 40), QPoint(295, 195)})
+        EXPECT_TRUE(black(shot.pixel(p)))
+            << p.x() << "," << p.y() << " is " << std::hex << shot.pixel(p);
+    DeleteFile(page);
 }
 
 int main(int argc, char** argv) {
