@@ -9,8 +9,10 @@
 #include <QDateTime>
 #include <QImage>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -42,6 +44,8 @@ TWinControl* TopLevel(const std::string& formName) {
 }
 
 constexpr int kUntilPollMs = 10;
+// The screen is read more often: screen's wait is a measurement.
+constexpr int kScreenPollMs = 2;
 constexpr long long kUntilLimitMs = 60000;
 
 } // namespace
@@ -107,6 +111,33 @@ void ScriptRunner::Until(const std::string& formName, int x, int y, unsigned rgb
     });
 }
 
+void ScriptRunner::UntilOnScreen(const std::string& formName, int x, int y, unsigned rgb,
+                                 bool differs, long long deadlineMs) {
+    TWinControl* form = TopLevel(formName);
+    QWidget* window = form ? host_.WidgetOf(*form) : nullptr;
+    if (window && window->isVisible() && window->rect().contains(x, y)) {
+        const QPoint at = window->mapToGlobal(QPoint(x, y));
+        const QImage pixel = window->screen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage();
+        if (!pixel.isNull() && ((pixel.pixel(0, 0) & 0xFFFFFFu) == rgb) != differs) {
+            const auto since = std::chrono::steady_clock::now() - lastInput_;
+            std::printf("screen_ms=%.1f\n",
+                        std::chrono::duration<double, std::milli>(since).count());
+            std::fflush(stdout);
+            return Step();
+        }
+    }
+    if (QDateTime::currentMSecsSinceEpoch() >= deadlineMs) {
+        std::fprintf(stderr, "kyrel: the screen never showed %s%06X at (%d, %d) of %s\n",
+                     differs ? "other than " : "", rgb, x, y,
+                     formName.empty() ? "the main form" : formName.c_str());
+        failed_ = true;
+        return Step();
+    }
+    QTimer::singleShot(kScreenPollMs, [this, formName, x, y, rgb, differs, deadlineMs] {
+        UntilOnScreen(formName, x, y, rgb, differs, deadlineMs);
+    });
+}
+
 void ScriptRunner::UntilHidden(const std::string& formName, long long deadlineMs) {
     TWinControl* form = TopLevel(formName);
     if (!form || !form->Visible()) return Step();
@@ -154,6 +185,7 @@ void ScriptRunner::Step() {
             words >> e.x >> e.y;
             e.shift = kind == TInputEvent::MouseDown ? TShiftState(ssLeft) : TShiftState(0);
             Application->PostInput(e);
+            lastInput_ = std::chrono::steady_clock::now();
         };
         if (verb == "wait") {
             int ms = 0;
@@ -187,12 +219,23 @@ void ScriptRunner::Step() {
             }
             e.key = KeyCode(name);
             Application->PostInput(e);
+            lastInput_ = std::chrono::steady_clock::now();
         } else if (verb == "until") {
             int x = -1, y = -1;
             std::string colour, formName;
             words >> x >> y >> colour >> formName;
             const unsigned rgb = unsigned(std::strtoul(colour.c_str(), nullptr, 16));
             Until(formName, x, y, rgb, QDateTime::currentMSecsSinceEpoch() + kUntilLimitMs);
+            return;
+        } else if (verb == "screen") {
+            int x = -1, y = -1;
+            std::string colour, formName;
+            words >> x >> y >> colour >> formName;
+            const bool differs = !colour.empty() && colour[0] == '!';
+            const unsigned rgb =
+                unsigned(std::strtoul(colour.c_str() + (differs ? 1 : 0), nullptr, 16));
+            UntilOnScreen(formName, x, y, rgb, differs,
+                          QDateTime::currentMSecsSinceEpoch() + kUntilLimitMs);
             return;
         } else if (verb == "hidden") {
             std::string formName;
