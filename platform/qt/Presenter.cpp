@@ -21,6 +21,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cstring>
 #include <ctime>
 
 namespace {
@@ -136,35 +137,48 @@ class QtHost::Window final : public QWidget {
         update();
     }
 
-    // Repaints the changed rectangles only, so that only they go to the window system.
+    // Repaints the changed rectangles only, so that only they go to the window system. A
+    // rectangle whose pixels came out as they were (a control changed beneath another window
+    // of the program) is not sent at all.
     void Present(const std::vector<TRect>& damage) {
-        if (!isVisible() || damage.empty()) return;
-        QRegion region;
-        for (const TRect& r : damage) region += QRect(r.Left, r.Top, r.Width(), r.Height());
-        repaint(region);
+        if (!isVisible()) {
+            // What changes while hidden is composed afresh when the window shows again.
+            shown_ = QImage();
+            return;
+        }
+        if (damage.empty()) return;
+        if (!ShownIsCurrentSize()) return repaint();
+        QRegion changed;
+        for (const TRect& r : damage) {
+            const TRect area = IntersectRect(r, form_.ClientRect());
+            if (area.IsEmpty()) continue;
+            QImage image(area.Width(), area.Height(), QImage::Format_RGB32);
+            image.fill(Qt::black);
+            ComposeInto(form_, area, image);
+            if (SameAsShown(image, area.Left, area.Top)) continue;
+            QPainter(&shown_).drawImage(area.Left, area.Top, image);
+            changed += QRect(area.Left, area.Top, area.Width(), area.Height());
+        }
+        if (!changed.isEmpty()) repaint(changed);
     }
 
   protected:
     void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
         ++host_.painted_.events;
-        // Each rectangle on its own: the box around scattered ones holds mostly pixels that
-        // did not change. A region of many rectangles (an expose clipped to the window's
-        // shape) costs less as its box: each rectangle is a composition of its own.
-        const QRegion& region = e->region();
-        const QRegion painted = region.rectCount() > int(DamageList::kMaxRects)
-                                    ? QRegion(region.boundingRect())
-                                    : region;
-        for (const QRect& q : painted) {
-            const TRect area = IntersectRect(
-                TRect{q.left(), q.top(), q.right() + 1, q.bottom() + 1}, form_.ClientRect());
-            if (area.IsEmpty()) continue;
-            QImage image(area.Width(), area.Height(), QImage::Format_RGB32);
-            image.fill(Qt::black);
-            ComposeInto(form_, area, image);
-            p.drawImage(area.Left, area.Top, image);
+        // The whole window is composed when it has no picture of the right size yet; after
+        // that Present keeps the picture current, and a paint only copies from it.
+        if (!ShownIsCurrentSize()) {
+            shown_ = QImage(form_.Width(), form_.Height(), QImage::Format_RGB32);
+            shown_.fill(Qt::black);
+            ComposeInto(form_, form_.ClientRect(), shown_);
+        }
+        for (const QRect& q : e->region()) {
+            const QRect area = q.intersected(shown_.rect());
+            if (area.isEmpty()) continue;
+            p.drawImage(area.topLeft(), shown_, area);
             ++host_.painted_.rects;
-            host_.painted_.pixels += static_cast<long long>(area.Width()) * area.Height();
+            host_.painted_.pixels += static_cast<long long>(area.width()) * area.height();
         }
         if (host_.frames_++ == 0) {
             timespec now{};
@@ -210,6 +224,19 @@ class QtHost::Window final : public QWidget {
         ev.window = &form_;
         Application->PostInput(ev);
     }
+    bool ShownIsCurrentSize() const {
+        return !shown_.isNull() && shown_.width() == form_.Width() &&
+               shown_.height() == form_.Height();
+    }
+    bool SameAsShown(const QImage& image, int left, int top) const {
+        const std::size_t bytes = std::size_t(image.width()) * 4;
+        for (int y = 0; y < image.height(); ++y)
+            if (std::memcmp(image.constScanLine(y), shown_.constScanLine(top + y) + left * 4,
+                            bytes) != 0)
+                return false;
+        return true;
+    }
+
     void closeEvent(QCloseEvent* e) override {
         // The window system's close asks the form, which decides.
         e->ignore();
@@ -236,6 +263,9 @@ class QtHost::Window final : public QWidget {
     TWinControl& form_;
     // Positions asked of the window system and not yet reported back.
     std::vector<QPoint> requested_;
+    // The window as last shown, kept so that a paint copies and a change is sent only when
+    // it changed something.
+    QImage shown_;
 };
 
 QtHost::QtHost() : wake_(std::make_unique<QTimer>()) {

@@ -1,9 +1,11 @@
-// The Qt backend, offscreen: its choice of window-system backend, and message boxes that
-// leave the program's timers and paints running while they wait.
+// The Qt backend, offscreen: its choice of window-system backend, message boxes that leave
+// the program's timers and paints running while they wait, and windows that send the window
+// system only what changed on them.
 #include "Dialogs.h"
 #include "Forms.h"
 #include "Presenter.h"
 #include "QtPlatform.h"
+#include "StdCtrls.h"
 #include "System.h"
 
 #include <QAbstractButton>
@@ -78,6 +80,69 @@ TEST(QtDialogs, TimersAndPaintsGoOnWhileABoxWaits) {
         EXPECT_EQ(answer, IDNO);
         EXPECT_GE(ticks, 5);
         EXPECT_GT(paints, paintsBefore);
+    }
+    Application->DestroyForms();
+    ResetApplication();
+    InstallSystem(previous);
+}
+
+// A control that changes beneath another of the program's controls changes nothing on the
+// screen, and nothing is sent; a change in sight is sent as its own rectangle; a change made
+// while the window was hidden shows when it shows again.
+TEST(QtPresenter, OnlyRectanglesWhosePixelsChangedAreSent) {
+    QtHost host;
+    TSystem system;
+    system.UseHost(host);
+    ISystem* previous = InstallSystem(&system);
+    ResetApplication();
+    {
+        TForm form;
+        form.SetBounds(0, 0, 120, 80);
+        auto panel = [&](int left, int top, int size, TColor colour) {
+            auto* p = new TPanel(&form);
+            p->BevelOuter = bvNone;
+            p->SetBounds(left, top, size, size);
+            p->SetColor(colour);
+            return p;
+        };
+        TPanel* under = panel(10, 10, 40, clRed);
+        panel(0, 0, 60, clBlue); // over it
+        TPanel* beside = panel(70, 10, 40, clLime);
+        form.Show();
+        Application->ProcessMessages();
+        host.Present();
+        QWidget* window = host.WidgetOf(form);
+        ASSERT_NE(window, nullptr);
+        auto shown = [&](int x, int y) { return window->grab().toImage().pixel(x, y) & 0xFFFFFF; };
+        ASSERT_EQ(shown(90, 30), 0x00FF00u);
+
+        // (A look at the window paints it whole, so the counts are read before each look.)
+        long long rects = host.Painted().rects;
+        under->SetColor(clYellow);
+        Application->ProcessMessages();
+        host.Present();
+        EXPECT_EQ(host.Painted().rects, rects) << "a covered change was sent";
+        EXPECT_EQ(shown(30, 30), 0x0000FFu);
+
+        rects = host.Painted().rects;
+        const long long pixels = host.Painted().pixels;
+        beside->SetColor(clYellow);
+        Application->ProcessMessages();
+        host.Present();
+        EXPECT_EQ(host.Painted().rects, rects + 1);
+        EXPECT_EQ(host.Painted().pixels, pixels + 40 * 40);
+        EXPECT_EQ(shown(90, 30), 0xFFFF00u);
+
+        form.Hide();
+        Application->ProcessMessages();
+        host.Present();
+        beside->SetColor(clFuchsia);
+        Application->ProcessMessages();
+        host.Present();
+        form.Show();
+        Application->ProcessMessages();
+        host.Present();
+        EXPECT_EQ(shown(90, 30), 0xFF00FFu);
     }
     Application->DestroyForms();
     ResetApplication();
