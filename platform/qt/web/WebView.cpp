@@ -4,9 +4,12 @@
 #include "WebModuleInterface.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLoggingCategory>
+#include <QPalette>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -89,6 +92,63 @@ QWebEngineProfile& Profile() {
     return *profile;
 }
 
+// A view shown again keeps the picture it drew last, which may be a page the viewer left
+// long ago. Until the page asked for while it was hidden has drawn, a blank sheet covers it,
+// as a browser shows a blank page between two.
+class Cover final : public QObject {
+  public:
+    explicit Cover(QWebEngineView& view) : QObject(&view), view_(view) {
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, this, &Cover::Lift);
+        QObject::connect(view.page(), &QWebEnginePage::loadFinished, this,
+                         [this] { loaded_ = true; });
+    }
+    ~Cover() override { delete sheet_.data(); }
+
+    void Put() {
+        QWidget* parent = view_.parentWidget();
+        if (!sheet_) {
+            sheet_ = new QWidget(parent);
+            sheet_->setAutoFillBackground(true);
+            QPalette palette = sheet_->palette();
+            palette.setColor(QPalette::Window, Qt::white);
+            sheet_->setPalette(palette);
+            sheet_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        } else if (sheet_->parentWidget() != parent) {
+            sheet_->setParent(parent);
+        }
+        if (QWidget* surface = view_.focusProxy()) surface->installEventFilter(this);
+        loaded_ = false;
+        sheet_->setGeometry(view_.geometry());
+        sheet_->show();
+        sheet_->raise();
+        timer_.start(kLongestCoverMs);
+    }
+    void Follow() {
+        if (sheet_) sheet_->setGeometry(view_.geometry());
+    }
+    void Lift() {
+        timer_.stop();
+        if (sheet_) sheet_->hide();
+    }
+
+  protected:
+    // The engine's first picture after the page has loaded is the page's own.
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint && loaded_ && sheet_ && sheet_->isVisible())
+            QTimer::singleShot(0, this, &Cover::Lift);
+        return false;
+    }
+
+  private:
+    // A page that never finishes shows what it has after this long.
+    static constexpr int kLongestCoverMs = 2000;
+    QWebEngineView& view_;
+    QPointer<QWidget> sheet_;
+    QTimer timer_;
+    bool loaded_ = false;
+};
+
 class EngineView final : public kyweb::IWebView {
   public:
     explicit EngineView(kyweb::IWebHost& host) : host_(host) {}
@@ -109,13 +169,21 @@ class EngineView final : public kyweb::IWebView {
 
     void Place(int left, int top, int width, int height, bool showing) override {
         if (!view_) return;
+        const bool show = showing && view_->parentWidget();
+        const bool appearing = show && view_->isHidden();
         view_->setGeometry(left, top, width, height);
-        view_->setVisible(showing && view_->parentWidget());
+        view_->setVisible(show);
+        if (appearing && navigatedWhileHidden_) cover_->Put();
+        if (!show) cover_->Lift();
+        cover_->Follow();
+        if (show) navigatedWhileHidden_ = false;
     }
 
     void Navigate(const std::string& url) override {
         url_ = QUrl(QString::fromStdString(url), QUrl::StrictMode);
-        if (view_) view_->load(url_);
+        if (!view_) return;
+        navigatedWhileHidden_ = view_->isHidden();
+        view_->load(url_);
     }
     void GoBack() override {
         if (view_) view_->back();
@@ -135,6 +203,7 @@ class EngineView final : public kyweb::IWebView {
         auto* page = new Page(&Profile(), view_);
         page->setUrlRequestInterceptor(new Interceptor(host_, page));
         view_->setPage(page);
+        cover_ = new Cover(*view_);
         QObject::connect(page, &QWebEnginePage::urlChanged, view_, [this] { ReportHistory(); });
         QObject::connect(page, &QWebEnginePage::loadFinished, view_, [this] { ReportHistory(); });
         reported_ = false;
@@ -153,7 +222,9 @@ class EngineView final : public kyweb::IWebView {
 
     kyweb::IWebHost& host_;
     QPointer<QWebEngineView> view_;
+    Cover* cover_ = nullptr; // the view's own
     QUrl url_;
+    bool navigatedWhileHidden_ = false;
     bool reported_ = false, forward_ = false, back_ = false;
 };
 
