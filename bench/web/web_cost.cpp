@@ -4,9 +4,8 @@
 //                       and the next, and whether the web engine was loaded before it;
 //   web_cost --show     also the proportional memory (PSS) of the program and of the
 //                       engine's helper processes, before and while a page is shown;
-//   --late-shared-context  without the OpenGL contexts shared from the start, which the
-//                       program then makes when it first shows a page.
-// Prints name=value lines. Needs a display for --show.
+// The view draws with the software scene graph, as in the program; QT_QUICK_BACKEND=rhi
+// measures it drawn through OpenGL. Prints name=value lines. Needs a display for --show.
 #include "Clock.h"
 #include "Forms.h"
 #include "NativeViews.h"
@@ -79,12 +78,8 @@ void PrintPss(const char* when) {
 } // namespace
 
 int main(int argc, char** argv) {
-    bool show = false, late = false;
-    for (int i = 1; i < argc; ++i) {
-        show = show || std::strcmp(argv[i], "--show") == 0;
-        late = late || std::strcmp(argv[i], "--late-shared-context") == 0;
-    }
-    if (!late) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    bool show = false;
+    for (int i = 1; i < argc; ++i) show = show || std::strcmp(argv[i], "--show") == 0;
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     TSystem system;

@@ -43,11 +43,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The engine hands its pictures to the window through that shared context. An application
-// makes it at its start when asked to (Qt::AA_ShareOpenGLContexts), at a cost of some 160 ms
-// and 57 MB under X without a graphics card; one that was not asked makes it here, before
-// the engine is loaded, so that the engine finds it as if made at start.
+// The engine's view draws with the toolkit's software scene graph unless the user chose
+// another: the pages of a CD need no graphics card, and a view drawn through OpenGL would
+// turn the whole window into an OpenGL surface, made anew when the first page shows (the
+// desktop sees a new window), composed through OpenGL at each change of any of its pixels,
+// and heavier by the OpenGL driver (some 40 MB and 130 ms without a graphics card).
+void ChooseSceneGraph() {
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
+}
+
+// A view drawn through OpenGL hands its pictures to the window through that shared context.
+// An application makes it at its start when asked to (Qt::AA_ShareOpenGLContexts); one that
+// was not asked makes it here, before the engine is loaded, so that the engine finds it as
+// if made at start.
 void EnsureSharedContext() {
+    if (qgetenv("QT_QUICK_BACKEND") == "software") return;
     if (qt_gl_global_share_context() || !QCoreApplication::instance()) return;
     auto* context = new QOpenGLContext(QCoreApplication::instance());
     context->create();
@@ -89,6 +99,7 @@ kyweb::IWebModule& OpenModule(const std::vector<std::string>& files) {
     std::string why = "the browser module is not installed";
     for (const std::string& file : files) {
         if (auto it = opened.find(file); it != opened.end()) return *it->second;
+        ChooseSceneGraph();
         EnsureSharedContext();
         void* lib = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!lib) {

@@ -213,9 +213,6 @@ TEST_F(WebPage, AViewShownAgainNeverShowsThePageItLeft) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    // As the program starts, or without the contexts shared from the start.
-    if (argc < 2 || std::string(argv[1]) != "--late-shared-context")
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -100,8 +100,10 @@ class Cover final : public QObject {
     explicit Cover(QWebEngineView& view) : QObject(&view), view_(view) {
         timer_.setSingleShot(true);
         QObject::connect(&timer_, &QTimer::timeout, this, &Cover::Lift);
-        QObject::connect(view.page(), &QWebEnginePage::loadFinished, this,
-                         [this] { loaded_ = true; });
+        QObject::connect(view.page(), &QWebEnginePage::loadFinished, this, [this] {
+            loaded_ = true;
+            if (timer_.isActive()) timer_.start(kAfterLoadMs);
+        });
     }
     ~Cover() override { delete sheet_.data(); }
 
@@ -118,12 +120,13 @@ class Cover final : public QObject {
             sheet_->setParent(parent);
         }
         if (QWidget* surface = view_.focusProxy()) surface->installEventFilter(this);
-        loaded_ = false;
         sheet_->setGeometry(view_.geometry());
         sheet_->show();
         sheet_->raise();
         timer_.start(kLongestCoverMs);
     }
+    // A page is asked for: what the view drew so far is not that page.
+    void Expect() { loaded_ = false; }
     void Follow() {
         if (sheet_) sheet_->setGeometry(view_.geometry());
     }
@@ -133,16 +136,21 @@ class Cover final : public QObject {
     }
 
   protected:
-    // The engine's first picture after the page has loaded is the page's own.
+    // Once the page has loaded, the engine's next picture is the page's own: the sheet goes
+    // when the view draws, or is about to (the toolkit's timer for a view it does not draw
+    // while the sheet hides it).
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint && loaded_ && sheet_ && sheet_->isVisible())
-            QTimer::singleShot(0, this, &Cover::Lift);
+        if (loaded_ && (e->type() == QEvent::Paint || e->type() == QEvent::Timer)) LiftSoon();
         return false;
     }
 
   private:
-    // A page that never finishes shows what it has after this long.
-    static constexpr int kLongestCoverMs = 2000;
+    void LiftSoon() {
+        if (sheet_ && sheet_->isVisible()) QTimer::singleShot(0, this, &Cover::Lift);
+    }
+    // A page that never finishes shows what it has after this long; one that has finished,
+    // when the view has not drawn after this long.
+    static constexpr int kLongestCoverMs = 2000, kAfterLoadMs = 100;
     QWebEngineView& view_;
     QPointer<QWidget> sheet_;
     QTimer timer_;
@@ -183,6 +191,7 @@ class EngineView final : public kyweb::IWebView {
         url_ = QUrl(QString::fromStdString(url), QUrl::StrictMode);
         if (!view_) return;
         navigatedWhileHidden_ = view_->isHidden();
+        cover_->Expect();
         view_->load(url_);
     }
     void GoBack() override {
