@@ -270,11 +270,23 @@ void TApplication::ProcessMessages() {
     Host().Present();
 }
 
+// Timers whose ticks fall close together share one wake-up: the loop waits for the last of
+// them, as long as none is then later than a twentieth of its interval. A tick is never
+// early. Timers that once shared a wake-up go on together (each counts again from the same
+// moment), so a program with a fast and a slow timer wakes only for the fast one.
 std::optional<std::uint64_t> TApplication::NextTimerDue() const {
-    std::optional<std::uint64_t> next;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> ticks; // due, latest acceptable
     for (TTimer* t : timers_)
-        if (auto due = t->Due(); due && (!next || *due < *next)) next = due;
-    return next;
+        if (auto due = t->Due()) ticks.emplace_back(*due, *due + std::uint64_t(t->interval_) / 20);
+    if (ticks.empty()) return std::nullopt;
+    std::sort(ticks.begin(), ticks.end());
+    std::uint64_t wake = ticks[0].first, latest = ticks[0].second;
+    for (const auto& [due, slack] : ticks) {
+        if (due > latest) break;
+        wake = due;
+        latest = std::min(latest, slack);
+    }
+    return wake;
 }
 
 bool TApplication::HasPendingWork() const {

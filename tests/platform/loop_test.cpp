@@ -60,6 +60,31 @@ TEST(Timer, ReEnablingOrChangingTheIntervalStartsTheCountAgain) {
     EXPECT_EQ(ticks, (std::vector<std::uint64_t>{450, 600}));
 }
 
+// Ticks within a twentieth of an interval share one wake-up, none early and none later than
+// that; timers that once shared one go on together.
+TEST(Timer, TicksCloseTogetherShareAWakeUpThatIsNeverEarlyNorLateByMoreThanATwentieth) {
+    Harness h;
+    const std::uint64_t start = h.Now();
+    std::vector<std::uint64_t> a, b, c;
+    auto record = [&](std::vector<std::uint64_t>& ticks) {
+        return [&](TObject*) { ticks.push_back(h.Now() - start); };
+    };
+    TTimer ta, tb, tc; // 100 ms each, started at 0, 4 and 8
+    ta.SetInterval(100);
+    ta.OnTimer = record(a);
+    h.Advance(4);
+    tb.SetInterval(100);
+    tb.OnTimer = record(b);
+    h.Advance(4);
+    tc.SetInterval(100);
+    tc.OnTimer = record(c);
+    h.Advance(342);
+    // a waits 4 ms for b (within its 5), but not 8 for c; at 200 all three fit in a's 5.
+    EXPECT_EQ(a, (std::vector<std::uint64_t>{104, 208, 308}));
+    EXPECT_EQ(b, (std::vector<std::uint64_t>{104, 208, 308}));
+    EXPECT_EQ(c, (std::vector<std::uint64_t>{108, 208, 308}));
+}
+
 TEST(Loop, DispatchesPostedThenPaintsThenTimers) {
     Harness h;
     std::vector<std::string> order;
