@@ -64,6 +64,12 @@ int main(int argc, char** argv) {
                                           std::getenv("WAYLAND_DISPLAY")))
         ::setenv("QT_QPA_PLATFORM", platform->c_str(), 1);
 
+    // The windows change in small boxes (a ball's frame, a light), often the same box again.
+    // Through shared memory every such change waits for the X server to confirm the one
+    // before, a round trip and a wake-up of the toolkit's event thread each; sent in the
+    // request itself, they cost the program and the server less. The user's choice stands.
+    ::setenv("QT_XCB_NO_MITSHM", "1", 0);
+
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication qt(qtArgc, qtArgv);
