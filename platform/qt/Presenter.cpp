@@ -21,6 +21,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 
@@ -152,12 +153,16 @@ class QtHost::Window final : public QWidget {
         for (const TRect& r : damage) {
             const TRect area = IntersectRect(r, form_.ClientRect());
             if (area.IsEmpty()) continue;
-            QImage image(area.Width(), area.Height(), QImage::Format_RGB32);
-            image.fill(Qt::black);
-            ComposeInto(form_, area, image);
-            if (SameAsShown(image, area.Left, area.Top)) continue;
-            QPainter(&shown_).drawImage(area.Left, area.Top, image);
-            changed += QRect(area.Left, area.Top, area.Width(), area.Height());
+            if (scratch_.width() < area.Width() || scratch_.height() < area.Height())
+                scratch_ = QImage(std::max(scratch_.width(), area.Width()),
+                                  std::max(scratch_.height(), area.Height()), QImage::Format_RGB32);
+            for (int y = 0; y < area.Height(); ++y) {
+                auto* row = reinterpret_cast<QRgb*>(scratch_.scanLine(y));
+                std::fill(row, row + area.Width(), qRgb(0, 0, 0));
+            }
+            ComposeInto(form_, area, scratch_);
+            if (TakeIntoShown(area))
+                changed += QRect(area.Left, area.Top, area.Width(), area.Height());
         }
         if (!changed.isEmpty()) repaint(changed);
     }
@@ -228,13 +233,19 @@ class QtHost::Window final : public QWidget {
         return !shown_.isNull() && shown_.width() == form_.Width() &&
                shown_.height() == form_.Height();
     }
-    bool SameAsShown(const QImage& image, int left, int top) const {
-        const std::size_t bytes = std::size_t(image.width()) * 4;
-        for (int y = 0; y < image.height(); ++y)
-            if (std::memcmp(image.constScanLine(y), shown_.constScanLine(top + y) + left * 4,
-                            bytes) != 0)
-                return false;
-        return true;
+    // Copies the area's rows composed in the scratch picture into the shown picture where
+    // they differ; true when any did.
+    bool TakeIntoShown(const TRect& area) {
+        const std::size_t bytes = std::size_t(area.Width()) * 4;
+        bool changed = false;
+        for (int y = 0; y < area.Height(); ++y) {
+            const uchar* composed = scratch_.constScanLine(y);
+            const uchar* shown = shown_.constScanLine(area.Top + y) + area.Left * 4;
+            if (std::memcmp(composed, shown, bytes) == 0) continue;
+            std::memcpy(shown_.scanLine(area.Top + y) + area.Left * 4, composed, bytes);
+            changed = true;
+        }
+        return changed;
     }
 
     void closeEvent(QCloseEvent* e) override {
@@ -266,6 +277,9 @@ class QtHost::Window final : public QWidget {
     // The window as last shown, kept so that a paint copies and a change is sent only when
     // it changed something.
     QImage shown_;
+    // Where a changed rectangle is composed before it is compared with what is shown; kept
+    // from one change to the next.
+    QImage scratch_;
 };
 
 QtHost::QtHost() : wake_(std::make_unique<QTimer>()) {
