@@ -116,11 +116,13 @@ void TBitmap::LoadFromBytes(const std::vector<std::uint8_t>& bytes) {
     std::string error;
     auto picture = ReadBmp(bytes.data(), bytes.size(), error);
     if (!picture) throw EInvalidGraphic("Bitmap image is not valid");
-    QImage image(picture->width, picture->height, QImage::Format_RGB32);
-    for (int y = 0; y < picture->height; ++y)
-        std::memcpy(image.scanLine(y), picture->pixels.data() + std::size_t(y) * picture->width,
-                    std::size_t(picture->width) * 4);
-    *image_ = std::move(image);
+    // The image takes the decoded pixels over rather than copying them: a screen's picture
+    // is a megabyte or two, and every fresh page costs a fault.
+    auto* pixels = new std::vector<std::uint32_t>(std::move(picture->pixels));
+    *image_ = QImage(
+        reinterpret_cast<uchar*>(pixels->data()), picture->width, picture->height,
+        qsizetype(picture->width) * 4, QImage::Format_RGB32,
+        [](void* owned) { delete static_cast<std::vector<std::uint32_t>*>(owned); }, pixels);
     palette_ = std::move(picture->palette);
 }
 
