@@ -67,8 +67,12 @@ int main(int argc, char** argv) {
     // The windows change in small boxes (a ball's frame, a light), often the same box again.
     // Through shared memory every such change waits for the X server to confirm the one
     // before, a round trip and a wake-up of the toolkit's event thread each; sent in the
-    // request itself, they cost the program and the server less. The user's choice stands.
-    ::setenv("QT_XCB_NO_MITSHM", "1", 0);
+    // request itself, they cost the program and the server less. QT_XCB_NO_MITSHM=0 keeps
+    // shared memory (the toolkit itself only asks whether the variable is set).
+    if (const char* noShm = std::getenv("QT_XCB_NO_MITSHM"); !noShm)
+        ::setenv("QT_XCB_NO_MITSHM", "1", 1);
+    else if (std::string(noShm) == "0")
+        ::unsetenv("QT_XCB_NO_MITSHM");
 
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
