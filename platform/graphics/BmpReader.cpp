@@ -70,7 +70,8 @@ bool DecodeRle(const std::uint8_t* p, std::size_t n, int bits, int width, int he
 
 } // namespace
 
-std::optional<BmpPicture> ReadBmp(const std::uint8_t* d, std::size_t size, std::string& error) {
+std::optional<BmpPicture> ReadBmp(const std::uint8_t* d, std::size_t size, std::string& error,
+                                  bool indexed) {
     auto fail = [&](const char* why) -> std::optional<BmpPicture> {
         error = why;
         return std::nullopt;
@@ -142,6 +143,42 @@ std::optional<BmpPicture> ReadBmp(const std::uint8_t* d, std::size_t size, std::
 
     const std::uint8_t* bitsData = d + offBits;
     std::size_t available = size - offBits;
+    std::size_t stride = ((std::size_t(pic.width) * bits + 31) / 32) * 4;
+    // A truncated file keeps the rows it has; the rest stay black.
+    int rows = int(std::min<std::size_t>(pic.height, available / stride));
+
+    // A palettised picture kept as indices, when all its rows are there (the missing rows of
+    // a cut file are black, which the colour table need not hold).
+    if (indexed && bits <= 8 && (rle || rows == pic.height)) {
+        const std::size_t rowBytes = IndexRowBytes(pic.width);
+        pic.indices.assign(rowBytes * std::size_t(pic.height), 0);
+        auto rowAt = [&](int row) { // row counted as stored in the file
+            return pic.indices.data() +
+                   rowBytes * std::size_t(topDown ? row : pic.height - 1 - row);
+        };
+        if (rle) {
+            std::vector<std::uint8_t> runs;
+            if (!DecodeRle(bitsData, available, int(bits), pic.width, pic.height, runs))
+                return fail("bad run-length data");
+            for (int row = 0; row < pic.height; ++row)
+                std::memcpy(rowAt(row), runs.data() + std::size_t(row) * pic.width,
+                            std::size_t(pic.width));
+            return pic;
+        }
+        for (int row = 0; row < rows; ++row) {
+            const std::uint8_t* p = bitsData + std::size_t(row) * stride;
+            std::uint8_t* out = rowAt(row);
+            if (bits == 8) {
+                std::memcpy(out, p, std::size_t(pic.width));
+                continue;
+            }
+            for (int x = 0; x < pic.width; ++x)
+                out[x] = bits == 1 ? (p[x >> 3] >> (7 - (x & 7))) & 1
+                                   : ((x & 1) ? p[x >> 1] & 0x0F : p[x >> 1] >> 4);
+        }
+        return pic;
+    }
+
     pic.pixels.assign(std::size_t(pic.width) * pic.height, 0xFF000000u);
     auto store = [&](int x, int row, std::uint32_t rgb) {
         int y = topDown ? row : pic.height - 1 - row;
@@ -162,9 +199,6 @@ std::optional<BmpPicture> ReadBmp(const std::uint8_t* d, std::size_t size, std::
         return pic;
     }
 
-    std::size_t stride = ((std::size_t(pic.width) * bits + 31) / 32) * 4;
-    // A truncated file keeps the rows it has; the rest stay black.
-    int rows = int(std::min<std::size_t>(pic.height, available / stride));
     if (compression == 0 && bits == 16) masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F;
     for (int row = 0; row < rows; ++row) {
         const std::uint8_t* p = bitsData + std::size_t(row) * stride;

@@ -13,11 +13,22 @@ struct BmpPicture {
     int height = 0;
     std::vector<std::uint32_t> pixels; // 0xFFRRGGBB, row by row from the top
     std::vector<TColor> palette;       // the colour table of a palettised file
+    // Read with indexed: a palettised picture as one colour-table index a pixel, row by row
+    // from the top, each row IndexRowBytes(width) long; pixels is then empty.
+    std::vector<std::uint8_t> indices;
 };
+
+// The length of a row of indices: the width rounded up to whole 32-bit words.
+inline std::size_t IndexRowBytes(int width) {
+    return (std::size_t(width) + 3) & ~std::size_t(3);
+}
 
 // The most memory a picture's pixels may take, the limit the window system's own image
 // readers keep to; the largest screen picture takes a hundredth of it.
 inline constexpr std::uint64_t kLargestBmpPictureBytes = 256u << 20;
 
 // The picture, or nullopt with the reason in error when the bytes are no readable BMP.
-std::optional<BmpPicture> ReadBmp(const std::uint8_t* data, std::size_t size, std::string& error);
+// With indexed, a palettised picture whose rows are all there comes as indices, a quarter of
+// the memory; a cut one, or a true-colour one, comes as pixels all the same.
+std::optional<BmpPicture> ReadBmp(const std::uint8_t* data, std::size_t size, std::string& error,
+                                  bool indexed = false);

@@ -114,15 +114,28 @@ void TBitmap::LoadFromFile(const AnsiString& fileName) {
 
 void TBitmap::LoadFromBytes(const std::vector<std::uint8_t>& bytes) {
     std::string error;
-    auto picture = ReadBmp(bytes.data(), bytes.size(), error);
+    auto picture = ReadBmp(bytes.data(), bytes.size(), error, /*indexed=*/true);
     if (!picture) throw EInvalidGraphic("Bitmap image is not valid");
     // The image takes the decoded pixels over rather than copying them: a screen's picture
-    // is a megabyte or two, and every fresh page costs a fault.
-    auto* pixels = new std::vector<std::uint32_t>(std::move(picture->pixels));
-    *image_ = QImage(
-        reinterpret_cast<uchar*>(pixels->data()), picture->width, picture->height,
-        qsizetype(picture->width) * 4, QImage::Format_RGB32,
-        [](void* owned) { delete static_cast<std::vector<std::uint32_t>*>(owned); }, pixels);
+    // is a megabyte or two, and every fresh page costs a fault. A palettised picture stays
+    // one byte a pixel until something draws on it.
+    if (!picture->indices.empty()) {
+        auto* indices = new std::vector<std::uint8_t>(std::move(picture->indices));
+        *image_ = QImage(
+            indices->data(), picture->width, picture->height,
+            qsizetype(IndexRowBytes(picture->width)), QImage::Format_Indexed8,
+            [](void* owned) { delete static_cast<std::vector<std::uint8_t>*>(owned); }, indices);
+        QList<QRgb> table;
+        table.reserve(qsizetype(picture->palette.size()));
+        for (TColor c : picture->palette) table.append(ToQRgb(c));
+        image_->setColorTable(table);
+    } else {
+        auto* pixels = new std::vector<std::uint32_t>(std::move(picture->pixels));
+        *image_ = QImage(
+            reinterpret_cast<uchar*>(pixels->data()), picture->width, picture->height,
+            qsizetype(picture->width) * 4, QImage::Format_RGB32,
+            [](void* owned) { delete static_cast<std::vector<std::uint32_t>*>(owned); }, pixels);
+    }
     palette_ = std::move(picture->palette);
 }
 
@@ -145,6 +158,9 @@ TCanvas& TBitmap::Canvas() {
 }
 
 QImage& TBitmap::Image() {
+    // Whoever may draw gets the pixels themselves.
+    if (image_->format() == QImage::Format_Indexed8)
+        *image_ = image_->convertToFormat(QImage::Format_RGB32);
     return *image_;
 }
 const QImage& TBitmap::Image() const {
@@ -374,11 +390,20 @@ void TCanvas::CopyRect(const TRect& dest, const TBitmap& source, const TRect& sr
         TRect{srcOnDest.Left + dx, srcOnDest.Top + dy, srcOnDest.Right + dx, srcOnDest.Bottom + dy};
     TRect area = IntersectRect(IntersectRect(on, clip), srcOnDest);
     if (area.IsEmpty()) return;
-    for (int y = area.Top; y < area.Bottom; ++y) {
-        const auto* in =
-            reinterpret_cast<const QRgb*>(from.constScanLine(y - dy)) + (area.Left - dx);
-        auto* out = reinterpret_cast<QRgb*>(t.image->scanLine(y)) + area.Left;
-        std::memcpy(out, in, std::size_t(area.Width()) * sizeof(QRgb));
+    if (from.format() == QImage::Format_Indexed8) {
+        const QList<QRgb> table = from.colorTable();
+        for (int y = area.Top; y < area.Bottom; ++y) {
+            const uchar* in = from.constScanLine(y - dy) + (area.Left - dx);
+            auto* out = reinterpret_cast<QRgb*>(t.image->scanLine(y)) + area.Left;
+            for (int i = 0; i < area.Width(); ++i) out[i] = table[in[i]];
+        }
+    } else {
+        for (int y = area.Top; y < area.Bottom; ++y) {
+            const auto* in =
+                reinterpret_cast<const QRgb*>(from.constScanLine(y - dy)) + (area.Left - dx);
+            auto* out = reinterpret_cast<QRgb*>(t.image->scanLine(y)) + area.Left;
+            std::memcpy(out, in, std::size_t(area.Width()) * sizeof(QRgb));
+        }
     }
     Changed(TRect{area.Left - t.origin.X, area.Top - t.origin.Y, area.Right - t.origin.X,
                   area.Bottom - t.origin.Y});

@@ -4,10 +4,12 @@
 #include "Graphics.h"
 #include "testing/Harness.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -149,6 +151,83 @@ TEST(Bmp, BrokenFilesRaiseTheReadingErrorAndNeverReadOutside) {
     // A file cut in its pixels keeps what it has.
     auto cut = std::vector<std::uint8_t>(good.begin(), good.end() - 8);
     EXPECT_EQ(Read(cut).Width(), 4);
+}
+
+// A palettised picture read as indices maps, through its colour table, to exactly the pixels
+// read as colours; a cut one comes as colours, its missing rows black.
+TEST(Bmp, IndicesOfAPalettisedPictureMapToTheSamePixels) {
+    const std::uint32_t red = 0xFF0000, green = 0x00FF00, blue = 0x0000FF;
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> file;
+    } cases[] = {
+        {"1 bit, 11 wide", Bmp(11, 2, 1, {red, blue}, {{0b01000000, 0b11100000}, {0b10100000, 0}})},
+        {"4 bit", Bmp(5, 2, 4, {red, blue, green}, {{0x01, 0x20, 0x10}, {0x12, 0x00, 0x20}})},
+        {"8 bit, 6 wide",
+         Bmp(6, 2, 8, {red, blue, green}, {{0, 1, 2, 2, 1, 0}, {1, 2, 0, 0, 0, 1}})},
+        {"8 bit, top down", Bmp(3, -2, 8, {red, blue, green}, {{0, 1, 2}, {2, 2, 1}})},
+        {"RLE 8",
+         Bmp(3, 2, 8, {red, blue, green}, {{1, 0, 2, 1, 0, 0}, {1, 1, 1, 2, 1, 0, 0, 1}}, 1)},
+        {"RLE 4", Bmp(4, 2, 4, {red, blue, green}, {{4, 0x12, 0, 0}, {2, 0x21, 0, 1}}, 2)},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto colours = ReadBmp(c.file.data(), c.file.size(), error);
+        auto indexed = ReadBmp(c.file.data(), c.file.size(), error, true);
+        ASSERT_TRUE(colours && indexed) << c.name << ": " << error;
+        ASSERT_TRUE(indexed->pixels.empty()) << c.name;
+        ASSERT_EQ(indexed->indices.size(), IndexRowBytes(indexed->width) * indexed->height)
+            << c.name;
+        for (int y = 0; y < colours->height; ++y)
+            for (int x = 0; x < colours->width; ++x) {
+                const TColor c2 =
+                    indexed->palette[indexed->indices[IndexRowBytes(indexed->width) * y + x]];
+                const std::uint32_t rgb = colours->pixels[std::size_t(y) * colours->width + x];
+                EXPECT_EQ(c2, RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF))
+                    << c.name << " at " << x << "," << y;
+            }
+    }
+    auto cut = Bmp(4, 3, 8, {red, blue}, {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}});
+    cut.resize(cut.size() - 4);
+    std::string error;
+    auto picture = ReadBmp(cut.data(), cut.size(), error, true);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->indices.empty());
+    ASSERT_EQ(picture->pixels.size(), 12u);
+    EXPECT_EQ(picture->pixels[0], 0xFF000000u); // the top row was cut: black
+    EXPECT_EQ(picture->pixels[11], 0xFF0000FFu);
+}
+
+// A palettised picture stays one byte a pixel once loaded, draws as its colours every way a
+// canvas can, and turns into colours the moment something draws on it.
+TEST(Canvas, APalettisedBitmapDrawsAsItsColoursAndTakesDrawingOnItself) {
+    Harness h;
+    const std::uint32_t red = 0xFF0000, blue = 0x0000FF, green = 0x00FF00;
+    TBitmap picture;
+    picture.LoadFromBytes(Bmp(3, 2, 8, {red, blue, green}, {{0, 1, 2}, {2, 2, 1}}));
+    EXPECT_EQ(std::as_const(picture).Image().format(), QImage::Format_Indexed8);
+    EXPECT_LE(std::as_const(picture).Image().sizeInBytes(), 8);
+
+    const TColor expected[2][3] = {{clLime, clLime, clBlue}, {clRed, clBlue, clLime}};
+    auto check = [&](const TBitmap& b, int dx, int dy, const char* how) {
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x)
+                EXPECT_EQ(b.Pixel(dx + x, dy + y), expected[y][x]) << how << " " << x << "," << y;
+    };
+    TBitmap surface(8, 8);
+    surface.Canvas().CopyRect({1, 1, 4, 3}, picture, {0, 0, 3, 2});
+    check(surface, 1, 1, "CopyRect");
+    surface.Canvas().Draw(4, 5, picture);
+    check(surface, 4, 5, "Draw");
+    TBitmap stretched(3, 2);
+    stretched.Canvas().StretchDraw({0, 0, 3, 2}, picture);
+    check(stretched, 0, 0, "StretchDraw");
+    EXPECT_EQ(std::as_const(picture).Image().format(), QImage::Format_Indexed8);
+
+    picture.Canvas().SetPixel(0, 0, clYellow);
+    EXPECT_EQ(std::as_const(picture).Image().format(), QImage::Format_RGB32);
+    EXPECT_EQ(picture.Pixel(0, 0), clYellow);
+    EXPECT_EQ(picture.Pixel(1, 0), clLime);
 }
 
 TEST(Canvas, DrawingOnABitmapAndCopyingRectangles) {
