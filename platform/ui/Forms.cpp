@@ -281,10 +281,10 @@ std::optional<std::uint64_t> TApplication::NextTimerDue() const {
     if (ticks.empty()) return std::nullopt;
     std::sort(ticks.begin(), ticks.end());
     std::uint64_t wake = ticks[0].first, latest = ticks[0].second;
-    for (const auto& [due, slack] : ticks) {
+    for (const auto& [due, limit] : ticks) {
         if (due > latest) break;
         wake = due;
-        latest = std::min(latest, slack);
+        latest = std::min(latest, limit);
     }
     return wake;
 }
