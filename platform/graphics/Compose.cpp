@@ -53,7 +53,7 @@ void ComposeTree(const TWinControl& w, TPoint origin, const TRect& clip, const T
 void ComposeInto(TWinControl& top, const TRect& area, QImage& out) {
     TRect clip = IntersectRect(area, top.ClientRect());
     if (top.Surface().Width() != top.Width() || top.Surface().Height() != top.Height())
-        top.Surface().SetSize(top.Width(), top.Height());
+        top.Surface().Reset(top.Width(), top.Height());
     ComposeTree(top, {0, 0}, clip, area, out);
 }
 

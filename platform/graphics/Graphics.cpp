@@ -13,9 +13,11 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <new>
 
 namespace {
 
@@ -106,6 +108,22 @@ void TBitmap::SetSize(int width, int height) {
         p.drawImage(0, 0, *image_);
     }
     *image_ = std::move(grown);
+}
+
+void TBitmap::Reset(int width, int height) {
+    width = std::max(0, width);
+    height = std::max(0, height);
+    palette_.clear();
+    if (width == 0 || height == 0) {
+        *image_ = QImage();
+        return;
+    }
+    // Zeroed memory is black in this format, and the system hands large zeroed blocks out
+    // untouched.
+    void* pixels = std::calloc(std::size_t(width) * std::size_t(height), 4);
+    if (!pixels) throw std::bad_alloc();
+    *image_ = QImage(static_cast<uchar*>(pixels), width, height, qsizetype(width) * 4,
+                     QImage::Format_RGB32, std::free, pixels);
 }
 
 void TBitmap::LoadFromFile(const AnsiString& fileName) {

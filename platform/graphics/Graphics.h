@@ -51,6 +51,10 @@ class TBitmap {
     int Height() const;
     bool Empty() const { return Width() == 0 || Height() == 0; }
     void SetSize(int width, int height);
+    // Makes the picture width x height and black, keeping nothing of what it held: for a
+    // window's surface, painted whole before it is seen. Its memory is taken only as it is
+    // drawn on, so a window never shown costs next to nothing.
+    void Reset(int width, int height);
     // Reads a BMP file (1, 4, 8, 24 or 32 bits a pixel) named by a Windows path. Raises
     // EFOpenError when the file cannot be opened and EInvalidGraphic when it is no BMP.
     void LoadFromFile(const AnsiString& fileName);

@@ -316,8 +316,7 @@ void TWinControl::PaintInvalid() {
 void TWinControl::PaintNow(const TRect& r) {
     TRect area = IntersectRect(r, ClientRect());
     if (area.IsEmpty()) return;
-    if (surface_.Width() != width_ || surface_.Height() != height_)
-        surface_.SetSize(width_, height_);
+    if (surface_.Width() != width_ || surface_.Height() != height_) surface_.Reset(width_, height_);
     PaintBackground(area);
     PaintWindow(area);
     for (TControl* child : children_)
@@ -354,7 +353,7 @@ void TWinControl::ExposeInParent(const TRect& r) {
 
 void TWinControl::BoundsChanged(const TRect& oldBounds) {
     if (surface_.Width() != width_ || surface_.Height() != height_) {
-        surface_.SetSize(width_, height_);
+        surface_.Reset(width_, height_);
         Invalidate();
     }
     if (parent_) {

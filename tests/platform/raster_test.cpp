@@ -230,6 +230,26 @@ TEST(Canvas, APalettisedBitmapDrawsAsItsColoursAndTakesDrawingOnItself) {
     EXPECT_EQ(picture.Pixel(1, 0), clLime);
 }
 
+// A window's surface is made afresh at each new size: black, its old pictures forgotten, and
+// drawn on like any other.
+TEST(Canvas, AResetPictureIsBlackAtItsNewSizeAndTakesDrawing) {
+    Harness h;
+    TBitmap b(4, 4);
+    b.Canvas().Brush.Color = clRed;
+    b.Canvas().FillRect({0, 0, 4, 4});
+    b.Reset(7, 3);
+    ASSERT_EQ(b.Width(), 7);
+    ASSERT_EQ(b.Height(), 3);
+    EXPECT_EQ(b.Pixel(0, 0), clBlack);
+    EXPECT_EQ(b.Pixel(6, 2), clBlack);
+    b.Canvas().Brush.Color = clBlue;
+    b.Canvas().FillRect({5, 1, 7, 3});
+    EXPECT_EQ(b.Pixel(6, 2), clBlue);
+    EXPECT_EQ(b.Pixel(4, 2), clBlack);
+    b.Reset(0, 5);
+    EXPECT_TRUE(b.Empty());
+}
+
 TEST(Canvas, DrawingOnABitmapAndCopyingRectangles) {
     Harness h;
     TBitmap src(10, 10);
