@@ -58,9 +58,9 @@ int main(int argc, char** argv) {
             startCpu = ProcessCpuMs();
             wall.start();
         } else if (window.tick == warmUp + seconds * 10) {
-            std::printf("%.3f%% of a core over %.1f s (%d repaints of 40 x 40 a second)\n",
+            std::printf("%.3f%% of a core over %.1f s (10 repaints of 40 x 40 a second)\n",
                         (ProcessCpuMs() - startCpu) / double(wall.elapsed()) * 100,
-                        wall.elapsed() / 1000.0, 10);
+                        wall.elapsed() / 1000.0);
             app.quit();
         }
     });

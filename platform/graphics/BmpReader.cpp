@@ -26,6 +26,18 @@ std::uint32_t Channel(std::uint32_t value, std::uint32_t mask) {
     return std::uint32_t((v * 255 + max / 2) / max);
 }
 
+// The colour-table index of pixel x in a row of 1, 4 or 8 bits a pixel.
+std::uint8_t IndexAt(const std::uint8_t* row, int x, unsigned bits) {
+    switch (bits) {
+    case 1:
+        return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case 4:
+        return (x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4;
+    default:
+        return row[x];
+    }
+}
+
 // Expands run-length encoded rows (4 or 8 bits) into one index a pixel, bottom row first.
 bool DecodeRle(const std::uint8_t* p, std::size_t n, int bits, int width, int height,
                std::vector<std::uint8_t>& out) {
@@ -172,9 +184,7 @@ std::optional<BmpPicture> ReadBmp(const std::uint8_t* d, std::size_t size, std::
                 std::memcpy(out, p, std::size_t(pic.width));
                 continue;
             }
-            for (int x = 0; x < pic.width; ++x)
-                out[x] = bits == 1 ? (p[x >> 3] >> (7 - (x & 7))) & 1
-                                   : ((x & 1) ? p[x >> 1] & 0x0F : p[x >> 1] >> 4);
+            for (int x = 0; x < pic.width; ++x) out[x] = IndexAt(p, x, bits);
         }
         return pic;
     }
@@ -205,13 +215,9 @@ std::optional<BmpPicture> ReadBmp(const std::uint8_t* d, std::size_t size, std::
         for (int x = 0; x < pic.width; ++x) {
             switch (bits) {
             case 1:
-                store(x, row, paletteRgb((p[x >> 3] >> (7 - (x & 7))) & 1));
-                break;
             case 4:
-                store(x, row, paletteRgb((x & 1) ? p[x >> 1] & 0x0F : p[x >> 1] >> 4));
-                break;
             case 8:
-                store(x, row, paletteRgb(p[x]));
+                store(x, row, paletteRgb(IndexAt(p, x, bits)));
                 break;
             case 16: {
                 std::uint32_t v = U16(p + 2 * x);

@@ -30,6 +30,16 @@ TColor FromQRgb(QRgb p) {
     return RGB(qRed(p), qGreen(p), qBlue(p));
 }
 
+// An image over decoded pixels that it owns from now on, without copying them.
+template <class Pixel>
+QImage Adopt(std::vector<Pixel>&& pixels, int width, int height, std::size_t rowBytes,
+             QImage::Format format) {
+    auto* owned = new std::vector<Pixel>(std::move(pixels));
+    return QImage(
+        reinterpret_cast<uchar*>(owned->data()), width, height, qsizetype(rowBytes), format,
+        [](void* p) { delete static_cast<std::vector<Pixel>*>(p); }, owned);
+}
+
 QColor ToQColor(TColor c) {
     return QColor(ToQRgb(c));
 }
@@ -138,21 +148,15 @@ void TBitmap::LoadFromBytes(const std::vector<std::uint8_t>& bytes) {
     // is a megabyte or two, and every fresh page costs a fault. A palettised picture stays
     // one byte a pixel until something draws on it.
     if (!picture->indices.empty()) {
-        auto* indices = new std::vector<std::uint8_t>(std::move(picture->indices));
-        *image_ = QImage(
-            indices->data(), picture->width, picture->height,
-            qsizetype(IndexRowBytes(picture->width)), QImage::Format_Indexed8,
-            [](void* owned) { delete static_cast<std::vector<std::uint8_t>*>(owned); }, indices);
+        *image_ = Adopt(std::move(picture->indices), picture->width, picture->height,
+                        IndexRowBytes(picture->width), QImage::Format_Indexed8);
         QList<QRgb> table;
         table.reserve(qsizetype(picture->palette.size()));
         for (TColor c : picture->palette) table.append(ToQRgb(c));
         image_->setColorTable(table);
     } else {
-        auto* pixels = new std::vector<std::uint32_t>(std::move(picture->pixels));
-        *image_ = QImage(
-            reinterpret_cast<uchar*>(pixels->data()), picture->width, picture->height,
-            qsizetype(picture->width) * 4, QImage::Format_RGB32,
-            [](void* owned) { delete static_cast<std::vector<std::uint32_t>*>(owned); }, pixels);
+        *image_ = Adopt(std::move(picture->pixels), picture->width, picture->height,
+                        std::size_t(picture->width) * 4, QImage::Format_RGB32);
     }
     palette_ = std::move(picture->palette);
 }
