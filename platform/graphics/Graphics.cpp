@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <mutex>
 #include <new>
 
@@ -44,7 +45,60 @@ QColor ToQColor(TColor c) {
     return QColor(ToQRgb(c));
 }
 
+// Windows fonts the front-end names and the free faces that stand in for them, in the
+// order tried. Debian's fonts-comic-neue brings the same alias to fontconfig; ours keeps
+// the list and the drawing right where that alias is missing.
+struct FontAlias {
+    const char* windowsName;
+    std::vector<const char*> substitutes;
+};
+const FontAlias kFontAliases[] = {{"Comic Sans MS", {"Comic Neue"}}};
+
+// The font files the front-end names ("MS Sans Serif" from the desktop's Windows fonts)
+// loaded and the desktop's fonts read, once: the slow part of the fonts, and the part that
+// may run on another thread. A second caller waits for the first to end.
+void ReadFonts() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // The desktop's Windows fonts package brings the bitmap "MS Sans Serif".
+        const char* dirs[] = {"/usr/share/fonts/truetype/wine", "/usr/share/fonts/wine",
+                              "/usr/share/wine/fonts"};
+        for (const char* dir : dirs) {
+            std::error_code ec;
+            if (!std::filesystem::is_directory(dir, ec)) continue;
+            for (auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+                auto name = entry.path().filename().string();
+                std::string lower;
+                for (char c : name) lower += char(std::tolower(static_cast<unsigned char>(c)));
+                if (lower.find("sserif") != std::string::npos ||
+                    lower.find("sans") != std::string::npos)
+                    QFontDatabase::addApplicationFont(
+                        QString::fromStdString(entry.path().string()));
+            }
+        }
+        QFontDatabase::families();
+    });
+}
+
+// Makes the fonts ready before the first is used: read (or their reading begun ahead
+// waited for), and the Windows names that stand for an installed substitute ("Comic Sans
+// MS" for Comic Neue) made to draw in it. Safe to call more than once.
+void RegisterFonts() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (!QGuiApplication::instance()) return;
+        ReadFonts();
+        for (const FontAlias& alias : kFontAliases) {
+            const QString name = QString::fromUtf8(alias.windowsName);
+            if (QFontDatabase::hasFamily(name)) continue;
+            for (const char* substitute : alias.substitutes)
+                QFont::insertSubstitution(name, QString::fromUtf8(substitute));
+        }
+    });
+}
+
 QFont ToQFont(const TFont& f) {
+    RegisterFonts();
     QFont font(QString::fromStdString(AnsiToUtf8(f.Name)));
     // A negative height is the character height (the em); a positive one the cell height,
     // of which the em is about 80 percent in the fonts the front-end uses.
@@ -444,18 +498,6 @@ void TCanvas::FillRgn(const Region& region) {
 
 // ---------------------------------------------------------------- fonts
 
-namespace {
-
-// Windows fonts the front-end names and the free faces that stand in for them, in the
-// order tried. Debian's fonts-comic-neue brings the same alias to fontconfig; ours keeps
-// the list and the drawing right where that alias is missing.
-struct FontAlias {
-    const char* windowsName;
-    std::vector<const char*> substitutes;
-};
-const FontAlias kFontAliases[] = {{"Comic Sans MS", {"Comic Neue"}}};
-
-} // namespace
 
 TStringList ScreenFonts() {
     TStringList fonts;
@@ -482,31 +524,14 @@ TStringList ScreenFonts() {
     return fonts;
 }
 
-void RegisterFonts() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (!QGuiApplication::instance()) return;
-        // The desktop's Windows fonts package brings the bitmap "MS Sans Serif".
-        const char* dirs[] = {"/usr/share/fonts/truetype/wine", "/usr/share/fonts/wine",
-                              "/usr/share/wine/fonts"};
-        for (const char* dir : dirs) {
-            std::error_code ec;
-            if (!std::filesystem::is_directory(dir, ec)) continue;
-            for (auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-                auto name = entry.path().filename().string();
-                std::string lower;
-                for (char c : name) lower += char(std::tolower(static_cast<unsigned char>(c)));
-                if (lower.find("sserif") != std::string::npos ||
-                    lower.find("sans") != std::string::npos)
-                    QFontDatabase::addApplicationFont(
-                        QString::fromStdString(entry.path().string()));
-            }
-        }
-        for (const FontAlias& alias : kFontAliases) {
-            const QString name = QString::fromUtf8(alias.windowsName);
-            if (QFontDatabase::hasFamily(name)) continue;
-            for (const char* substitute : alias.substitutes)
-                QFont::insertSubstitution(name, QString::fromUtf8(substitute));
-        }
-    });
+struct TFontPreload::Reading {
+    std::future<void> done;
+};
+
+TFontPreload::TFontPreload() {
+    if (QGuiApplication::instance())
+        reading_.reset(new Reading{std::async(std::launch::async, ReadFonts)});
 }
+
+TFontPreload::~TFontPreload() = default; // the future of std::async waits for its end
+

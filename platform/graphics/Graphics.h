@@ -134,10 +134,21 @@ class TCanvas {
     TPoint penPos_;
 };
 
-// Loads the font files the front-end names ("MS Sans Serif" from the desktop's Windows
-// fonts) and makes the Windows names that stand for an installed substitute ("Comic Sans
-// MS" for Comic Neue) draw in it. Safe to call more than once.
-void RegisterFonts();
+// Reads the desktop's fonts on a thread of its own while the program starts, so that the
+// windows need not wait for them; the first text measured or drawn, or the first look at the
+// list of fonts, waits for the reading to end. Made after the GUI application and ended before
+// it: its end waits for the reading.
+class TFontPreload {
+  public:
+    TFontPreload();
+    ~TFontPreload();
+    TFontPreload(const TFontPreload&) = delete;
+    TFontPreload& operator=(const TFontPreload&) = delete;
+
+  private:
+    struct Reading;
+    std::unique_ptr<Reading> reading_;
+};
 
 // The families of the installed screen fonts, as the screen object lists them: each
 // installed family, and each Windows name whose substitute is installed (fontconfig's

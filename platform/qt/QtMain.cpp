@@ -77,12 +77,13 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication qt(qtArgc, qtArgv);
+    // The desktop's fonts are read while the windows are made; the first screens draw no text.
+    TFontPreload fonts;
     // The window class and the desktop entry's name, so that the desktop matches the
     // running program with its launcher.
     QApplication::setApplicationName(program.name);
     QGuiApplication::setDesktopFileName(program.name);
     QApplication::setWindowIcon(WindowIcon(program.name));
-    RegisterFonts();
 
     QtHost host;
     system.UseHost(host);

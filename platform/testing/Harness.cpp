@@ -17,7 +17,6 @@ void EnsureGuiForTests() {
     static char name[] = "kyrel-test";
     static char* argv[] = {name, nullptr};
     new QGuiApplication(argc, argv);
-    RegisterFonts();
 }
 
 int FakeDialogs::MessageBox(const AnsiString& text, const AnsiString& caption, unsigned flags) {

@@ -799,8 +799,15 @@ TEST(MenuScreen, WithoutItsBulletTheMenuIsReportedAtStartAndStillWorks) {
 
 // ---------------------------------------------------------------- fonts and the program
 
-TEST(ScreenFonts, ComicSansMsIsListedAndDrawnAsComicNeueWhereThatIsInstalled) {
+// The fonts come out the same whether they are read when first wanted or on a thread of
+// their own from the program's start, as the real program reads them. Each case runs in a
+// process of its own, so the second reads them ahead indeed.
+class TheScreenFonts : public ::testing::TestWithParam<bool> {};
+
+TEST_P(TheScreenFonts, ComicSansMsIsListedAndDrawnAsComicNeueWhereThatIsInstalled) {
     EnsureGuiForTests();
+    std::optional<TFontPreload> ahead;
+    if (GetParam()) ahead.emplace();
     const TStringList fonts = ScreenFonts();
     EXPECT_GE(fonts.IndexOf("MS Sans Serif"), 0);
     if (fonts.IndexOf("Comic Neue") < 0) GTEST_SKIP() << "Comic Neue is not installed";
@@ -824,6 +831,9 @@ TEST(ScreenFonts, ComicSansMsIsListedAndDrawnAsComicNeueWhereThatIsInstalled) {
     EXPECT_EQ(draw("Comic Sans MS"), draw("Comic Neue"));
     EXPECT_NE(draw("Comic Sans MS"), draw("MS Sans Serif"));
 }
+
+INSTANTIATE_TEST_SUITE_P(ReadOnFirstUseOrAhead, TheScreenFonts, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Ahead" : "OnFirstUse"; });
 
 TEST(Program, CreatesTheMenuAfterTheViewerAndBeforeTheAboutBox) {
     Harness h;
