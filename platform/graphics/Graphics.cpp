@@ -498,7 +498,6 @@ void TCanvas::FillRgn(const Region& region) {
 
 // ---------------------------------------------------------------- fonts
 
-
 TStringList ScreenFonts() {
     TStringList fonts;
     if (!QGuiApplication::instance()) return fonts;
@@ -534,4 +533,3 @@ TFontPreload::TFontPreload() {
 }
 
 TFontPreload::~TFontPreload() = default; // the future of std::async waits for its end
-

@@ -51,8 +51,8 @@ constexpr long long kUntilLimitMs = 60000;
 } // namespace
 
 // What the benchmarks read: the time from the process's start to its first painted frame
-// (both on the kernel's boot clock), the resident memory, the processor time so far, and
-// what the windows have painted for the window system so far.
+// (both on the kernel's boot clock), the resident memory, the processor time and the page
+// faults so far, and what the windows have painted for the window system so far.
 void ScriptRunner::PrintStats() {
     double startBootMs = 0;
     if (std::ifstream stat("/proc/self/stat"); stat) {
@@ -71,10 +71,10 @@ void ScriptRunner::PrintStats() {
     double cpuMs = usage.ru_utime.tv_sec * 1000.0 + usage.ru_utime.tv_usec / 1000.0 +
                    usage.ru_stime.tv_sec * 1000.0 + usage.ru_stime.tv_usec / 1000.0;
     const QtHost::PaintCounts& painted = host_.Painted();
-    std::printf("first_frame_ms=%.0f rss_kb=%ld cpu_ms=%.1f paint_events=%lld paint_rects=%lld "
-                "paint_px=%lld\n",
-                host_.FirstFrameBootMs() - startBootMs, rssKb, cpuMs, painted.events, painted.rects,
-                painted.pixels);
+    std::printf("first_frame_ms=%.0f rss_kb=%ld cpu_ms=%.1f page_faults=%ld paint_events=%lld "
+                "paint_rects=%lld paint_px=%lld\n",
+                host_.FirstFrameBootMs() - startBootMs, rssKb, cpuMs,
+                usage.ru_minflt + usage.ru_majflt, painted.events, painted.rects, painted.pixels);
     std::fflush(stdout);
 }
 
