@@ -120,35 +120,46 @@ class QtHost::Window final : public QWidget {
             if (requested_.size() > 8) requested_.erase(requested_.begin());
             move(form_.Left(), form_.Top());
         }
-        if (const Region* shape = form_.WindowRgn()) {
-            QRegion mask;
-            for (const TRect& r : shape->Rects())
-                mask += QRect(r.Left, r.Top, r.Width(), r.Height());
-            setMask(mask);
-        } else {
-            clearMask();
+        QRegion shape;
+        if (const Region* rgn = form_.WindowRgn())
+            for (const TRect& r : rgn->Rects())
+                shape += QRect(r.Left, r.Top, r.Width(), r.Height());
+        // The toolkit paints only what the shape shows; a new shape may show more, which is
+        // painted afresh.
+        if (shape != mask()) {
+            if (shape.isEmpty())
+                clearMask();
+            else
+                setMask(shape);
+            update();
         }
-        if (form_.Visible() && !isVisible()) {
-            show();
-            raise();
-            activateWindow();
-        } else if (!form_.Visible() && isVisible()) {
-            hide();
-        }
-        update();
+        // A window is shown at the next Present, once the paint pass has drawn its controls:
+        // shown at once, the window system's first look at it could find them not yet drawn.
+        showPending_ = form_.Visible() && !isVisible();
+        if (!form_.Visible() && isVisible()) hide();
     }
 
     // Repaints the changed rectangles only, so that only they go to the window system. A
     // rectangle whose pixels came out as they were (a control changed beneath another window
     // of the program) is not sent at all.
     void Present(const std::vector<TRect>& damage) {
+        if (showPending_) {
+            // The window system's first look at the window composes it whole.
+            showPending_ = false;
+            shown_ = QImage();
+            show();
+            raise();
+            activateWindow();
+            return;
+        }
         if (!isVisible()) {
             // What changes while hidden is composed afresh when the window shows again.
             shown_ = QImage();
             return;
         }
         if (damage.empty()) return;
-        if (!ShownIsCurrentSize()) return repaint();
+        // A window without a picture of its size (resized) is composed whole at its next paint.
+        if (!ShownIsCurrentSize()) return update();
         QRegion changed;
         for (const TRect& r : damage) {
             const TRect area = IntersectRect(r, form_.ClientRect());
@@ -272,6 +283,8 @@ class QtHost::Window final : public QWidget {
 
     QtHost& host_;
     TWinControl& form_;
+    // The form is visible and the window not yet shown: it is at the next Present.
+    bool showPending_ = false;
     // Positions asked of the window system and not yet reported back.
     std::vector<QPoint> requested_;
     // The window as last shown, kept so that a paint copies and a change is sent only when

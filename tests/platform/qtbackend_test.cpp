@@ -1,6 +1,7 @@
 // The Qt backend, offscreen: its choice of window-system backend, message boxes that leave
 // the program's timers and paints running while they wait, and windows that send the window
 // system only what changed on them.
+#include "Compose.h"
 #include "Dialogs.h"
 #include "Forms.h"
 #include "Presenter.h"
@@ -10,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -109,8 +111,11 @@ TEST(QtPresenter, OnlyRectanglesWhosePixelsChangedAreSent) {
         panel(0, 0, 60, clBlue); // over it
         TPanel* beside = panel(70, 10, 40, clLime);
         form.Show();
-        Application->ProcessMessages();
-        host.Present();
+        // Until the window system has shown the window and it has been painted whole.
+        for (int i = 0; i < 5 && host.Painted().events == 0; ++i) {
+            Application->ProcessMessages();
+            QCoreApplication::processEvents();
+        }
         QWidget* window = host.WidgetOf(form);
         ASSERT_NE(window, nullptr);
         auto shown = [&](int x, int y) { return window->grab().toImage().pixel(x, y) & 0xFFFFFF; };
@@ -143,6 +148,55 @@ TEST(QtPresenter, OnlyRectanglesWhosePixelsChangedAreSent) {
         Application->ProcessMessages();
         host.Present();
         EXPECT_EQ(shown(90, 30), 0xFF00FFu);
+    }
+    Application->DestroyForms();
+    ResetApplication();
+    InstallSystem(previous);
+}
+
+// The window system's first look at a window finds its controls drawn: the window is shown
+// only after the paint pass, never between its showing and the pass. Each paint event is
+// caught as it comes, with what the window would compose then.
+TEST(QtPresenter, AWindowIsFirstPaintedWithItsControlsDrawn) {
+    QtHost host;
+    TSystem system;
+    system.UseHost(host);
+    ISystem* previous = InstallSystem(&system);
+    ResetApplication();
+    {
+        TForm form;
+        form.SetBounds(0, 0, 120, 80);
+        form.SetColor(clNavy);
+        auto* panel = new TPanel(&form);
+        panel->BevelOuter = bvNone;
+        panel->SetBounds(10, 10, 40, 40);
+        panel->SetColor(clRed);
+
+        struct PaintSpy : QObject {
+            TForm* form = nullptr;
+            std::vector<std::pair<TColor, TColor>> seen; // the form's pixel, the panel's
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Paint) {
+                    const TBitmap composed = ComposeWindow(*form, form->ClientRect());
+                    seen.emplace_back(composed.Pixel(100, 60), composed.Pixel(30, 30));
+                }
+                return false;
+            }
+        } spy;
+        spy.form = &form;
+        form.Show();
+        QWidget* window = host.WidgetOf(form);
+        ASSERT_NE(window, nullptr);
+        window->installEventFilter(&spy);
+        for (int i = 0; i < 5 && spy.seen.empty(); ++i) {
+            QCoreApplication::processEvents();
+            Application->ProcessMessages();
+        }
+        ASSERT_FALSE(spy.seen.empty()) << "never painted";
+        for (const auto& [formPixel, panelPixel] : spy.seen) {
+            EXPECT_EQ(formPixel, clNavy);
+            EXPECT_EQ(panelPixel, clRed);
+        }
     }
     Application->DestroyForms();
     ResetApplication();
