@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,11 +31,17 @@ QIcon WindowIcon(const std::string& name) {
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec))
         return QIcon::fromTheme(QString::fromStdString(name));
+    // Read as PNG outright: left to tell the format from the contents, the toolkit would load
+    // every image plugin it has, with their libraries, to ask each one first.
     QIcon icon;
-    for (int size : {16, 32, 48})
-        icon.addFile(
+    for (int size : {16, 32, 48}) {
+        QImageReader reader(
             QString::fromStdString((dir / (name + "-" + std::to_string(size) + ".png")).string()),
-            QSize(size, size));
+            "png");
+        reader.setAutoDetectImageFormat(false);
+        if (QImage image = reader.read(); !image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
     return icon;
 }
 
