@@ -17,6 +17,28 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// The real host installed as the system's for one test, and taken away after it with the
+// forms the test left.
+struct InstalledQtHost {
+    QtHost host;
+    TSystem system;
+    ISystem* previous = nullptr;
+    InstalledQtHost() {
+        system.UseHost(host);
+        previous = InstallSystem(&system);
+        ResetApplication();
+    }
+    ~InstalledQtHost() {
+        Application->DestroyForms();
+        ResetApplication();
+        InstallSystem(previous);
+    }
+};
+
+} // namespace
+
 TEST(QtPlatform, AWaylandSessionGoesThroughItsXServerUnlessTheUserChose) {
     struct Case {
         const char *chosen, *display, *wayland;
@@ -38,12 +60,8 @@ TEST(QtPlatform, AWaylandSessionGoesThroughItsXServerUnlessTheUserChose) {
 }
 
 TEST(QtDialogs, TimersAndPaintsGoOnWhileABoxWaits) {
-    QtHost host;
-    TSystem system;
-    system.UseHost(host);
-    system.UseDialogs(std::make_unique<QtDialogs>());
-    ISystem* previous = InstallSystem(&system);
-    ResetApplication();
+    InstalledQtHost installed;
+    installed.system.UseDialogs(std::make_unique<QtDialogs>());
     {
         TForm form;
         form.SetBounds(0, 0, 100, 100);
@@ -83,20 +101,14 @@ TEST(QtDialogs, TimersAndPaintsGoOnWhileABoxWaits) {
         EXPECT_GE(ticks, 5);
         EXPECT_GT(paints, paintsBefore);
     }
-    Application->DestroyForms();
-    ResetApplication();
-    InstallSystem(previous);
 }
 
 // A control that changes beneath another of the program's controls changes nothing on the
 // screen, and nothing is sent; a change in sight is sent as its own rectangle; a change made
 // while the window was hidden shows when it shows again.
 TEST(QtPresenter, OnlyRectanglesWhosePixelsChangedAreSent) {
-    QtHost host;
-    TSystem system;
-    system.UseHost(host);
-    ISystem* previous = InstallSystem(&system);
-    ResetApplication();
+    InstalledQtHost installed;
+    QtHost& host = installed.host;
     {
         TForm form;
         form.SetBounds(0, 0, 120, 80);
@@ -149,20 +161,14 @@ TEST(QtPresenter, OnlyRectanglesWhosePixelsChangedAreSent) {
         host.Present();
         EXPECT_EQ(shown(90, 30), 0xFF00FFu);
     }
-    Application->DestroyForms();
-    ResetApplication();
-    InstallSystem(previous);
 }
 
 // The window system's first look at a window finds its controls drawn: the window is shown
 // only after the paint pass, never between its showing and the pass. Each paint event is
 // caught as it comes, with what the window would compose then.
 TEST(QtPresenter, AWindowIsFirstPaintedWithItsControlsDrawn) {
-    QtHost host;
-    TSystem system;
-    system.UseHost(host);
-    ISystem* previous = InstallSystem(&system);
-    ResetApplication();
+    InstalledQtHost installed;
+    QtHost& host = installed.host;
     {
         TForm form;
         form.SetBounds(0, 0, 120, 80);
@@ -198,9 +204,6 @@ TEST(QtPresenter, AWindowIsFirstPaintedWithItsControlsDrawn) {
             EXPECT_EQ(panelPixel, clRed);
         }
     }
-    Application->DestroyForms();
-    ResetApplication();
-    InstallSystem(previous);
 }
 
 int main(int argc, char** argv) {
