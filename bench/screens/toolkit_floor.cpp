@@ -2,7 +2,8 @@
 // toolkit on this machine: a bare window of the ready cabin's size, nothing composed, only the
 // box repainted in a new colour at each tick, as the cabin's ball is. Prints the processor
 // time of the whole process (all its threads) over the measured stretch, in % of one core,
-// to set beside the real program's figures; a line "measuring" marks the stretch's start.
+// to set beside the real program's figures. A line "shown" marks the first frame painted,
+// a line "measuring" the stretch's start.
 // Usage:
 //   toolkit_floor [SECONDS]    (run it in an X session; toolkit_floor.sh gives it an Xvfb)
 #include <QApplication>
@@ -30,7 +31,15 @@ class Box final : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter(this).fillRect(rect(), QColor::fromHsv(tick * 37 % 360, 200, 200));
+        if (!shown_) {
+            shown_ = true;
+            std::puts("shown");
+            std::fflush(stdout);
+        }
     }
+
+  private:
+    bool shown_ = false;
 };
 
 } // namespace

@@ -1,8 +1,8 @@
 // The least a window that changes a 40 x 40 box ten times a second can cost on this machine
 // without any toolkit: a bare X window of the ready cabin's size, woken by a timer, that
 // sends the box's pixels in a new colour at each tick and nothing else. Prints the processor
-// time of the process over the measured stretch, in % of one core, as toolkit_floor does; a
-// line "measuring" marks the stretch's start.
+// time of the process over the measured stretch, in % of one core, as toolkit_floor does. A
+// line "shown" marks the window's first showing, a line "measuring" the stretch's start.
 // Usage:
 //   x_floor [SECONDS]    (run it in an X session; toolkit_floor.sh gives it an Xvfb)
 #include <xcb/xcb.h>
@@ -52,9 +52,17 @@ int main(int argc, char** argv) {
     std::vector<std::uint32_t> box(40 * 40);
     const int warmUp = 10; // a second to settle first
     double startCpu = 0, startWall = 0;
+    bool shown = false;
     for (int tick = 0;;) {
         poll(fds, 2, -1);
-        while (xcb_generic_event_t* e = xcb_poll_for_event(x)) std::free(e);
+        while (xcb_generic_event_t* e = xcb_poll_for_event(x)) {
+            if ((e->response_type & 0x7F) == XCB_EXPOSE && !shown) {
+                shown = true;
+                std::puts("shown");
+                std::fflush(stdout);
+            }
+            std::free(e);
+        }
         if (!(fds[1].revents & POLLIN)) continue;
         std::uint64_t expired = 0;
         if (read(timer, &expired, sizeof expired) != sizeof expired) continue;
