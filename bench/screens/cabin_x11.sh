@@ -13,13 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../shell/xvfb.sh"
 runs=5
 seconds=30
-while getopts n:s: opt; do
-  case $opt in
-  n) runs=$OPTARG ;;
-  s) seconds=$OPTARG ;;
-  *) exit 2 ;;
-  esac
-done
+read_run_options n:s: "$@"
 shift $((OPTIND - 1))
 (($# > 0)) || { echo "usage: $0 [-n RUNS] [-s SECONDS] KYREL [KYREL ...]" >&2; exit 2; }
 work=$(mktemp -d)

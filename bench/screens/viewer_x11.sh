@@ -14,12 +14,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../shell/xvfb.sh"
 runs=5
-while getopts n: opt; do
-  case $opt in
-  n) runs=$OPTARG ;;
-  *) exit 2 ;;
-  esac
-done
+read_run_options n: "$@"
 shift $((OPTIND - 1))
 kyrel=${1:-$here/../../build/bin/kyrel}
 work=$(mktemp -d)

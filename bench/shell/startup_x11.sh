@@ -10,12 +10,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"
 runs=7
-while getopts n: opt; do
-  case $opt in
-  n) runs=$OPTARG ;;
-  *) exit 2 ;;
-  esac
-done
+read_run_options n: "$@"
 shift $((OPTIND - 1))
 (($# > 0)) || { echo "usage: $0 [-n RUNS] KYREL [KYREL ...]" >&2; exit 2; }
 script=$(mktemp)

@@ -5,6 +5,9 @@
 #               from /proc/PID/stat (kernel ticks).
 #   run_ms PID: the same from /proc/PID/schedstat, to the nanosecond: the figure to use for
 #               shares below a tick per second.
+#   read_run_options SPEC ARGS...: the benchmarks' options, -n RUNS into runs and -s SECONDS
+#               into seconds, those of SPEC ("n:" or "n:s:") only; the script sets the
+#               defaults first and then shifts $((OPTIND - 1)).
 
 XVFB_PID=
 
@@ -41,6 +44,20 @@ run_ms() {
   local ns _
   read -r ns _ <"/proc/$1/schedstat"
   echo "$((ns / 1000))" | awk '{ printf "%.3f", $1 / 1000 }'
+}
+
+# shellcheck disable=SC2034 # runs and seconds are read by the script that sources this file
+read_run_options() {
+  local spec=$1 opt
+  shift
+  OPTIND=1
+  while getopts "$spec" opt; do
+    case $opt in
+    n) runs=$OPTARG ;;
+    s) seconds=$OPTARG ;;
+    *) exit 2 ;;
+    esac
+  done
 }
 
 # The median of the numbers given as arguments ("-" when there are none).

@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication qt(qtArgc, qtArgv);
-    // The desktop's fonts are read while the windows are made; the first screens draw no text.
+    // The desktop's fonts are read on a second thread while the windows are made.
     TFontPreload fonts;
     // The window class and the desktop entry's name, so that the desktop matches the
     // running program with its launcher.
