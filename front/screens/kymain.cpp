@@ -125,7 +125,7 @@ void TMainFrm::FormClose(TObject*, TCloseAction&) {
 void TMainFrm::ApplyPowerState() {
     switch (PowerState) {
     case 0:
-        Hot->SetImgName(BmpDir + kyfiles::Negro.name);
+        Hot->SetImgName(ScreenFilePath(kyfiles::Negro));
         Hot->SetAllRegionStates(0);
         Hot->SetRegionState("ONOFF", kClickable);
         Reloj->SetVisible(false);
@@ -140,7 +140,7 @@ void TMainFrm::ApplyPowerState() {
         break;
     case 1:
         SetCursor(crHourGlass);
-        Hot->SetImgName(BmpDir + kyfiles::CabinaOn.name);
+        Hot->SetImgName(ScreenFilePath(kyfiles::CabinaOn));
         Hot->SetAllRegionStates(0);
         Reloj->SetVisible(true);
         break;

@@ -124,7 +124,7 @@ void TMenuFrm::FormCreate(TObject*) {
     if (ScreenFonts().IndexOf("Comic Sans MS") >= 0) GList->Font.Name = "Comic Sans MS";
     // A bullet that cannot be read is reported by the platform and ends the creation here.
     TBitmap bullet;
-    bullet.LoadFromFile(BmpDir + kyfiles::Flecha.name);
+    bullet.LoadFromFile(ScreenFilePath(kyfiles::Flecha));
     GList->SetBullet(bullet);
     Section = 0;
 }

@@ -4,6 +4,7 @@
 #include "SysUtils.h"
 #include "WinPath.h"
 #include "kyfiles.h"
+#include "kylib.h"
 
 TAboutDlg* AboutDlg = nullptr;
 
@@ -40,7 +41,7 @@ TAboutDlg::TAboutDlg()
     ProgramIcon->AutoSize = true;
     // The logo travels with the program, in its own folder's pictures.
     try {
-        ProgramIcon->LoadFromFile(ExtractFilePath(ParamStr(0)) + "BMP\\" + kyfiles::Logo.name);
+        ProgramIcon->LoadFromFile(ScreenFilePath(kyfiles::Logo));
     } catch (const Exception&) {
     }
 

@@ -25,20 +25,6 @@ namespace {
 // What the program makes of a file, and so what it must hold.
 enum class TKind { Bmp, Gif, Wav, Catalog, AnyFile, Folder };
 
-// Where the program reads one of the screens' files.
-AnsiString PathOf(const kyfiles::TScreenFile& file) {
-    switch (file.where) {
-    case kyfiles::TWhere::Stored:
-    case kyfiles::TWhere::Program:
-        return ExtractFilePath(ParamStr(0)) + "BMP\\" + UpperCase(ExtractFileName(file.name));
-    case kyfiles::TWhere::Bmp:
-        return BmpDir + file.name;
-    case kyfiles::TWhere::Snd:
-        return SndDir + file.name;
-    }
-    return "";
-}
-
 TKind KindOf(kyfiles::TKind kind) {
     switch (kind) {
     case kyfiles::TKind::Gif:
@@ -66,7 +52,7 @@ class TChecker {
         // folder and from the content's); each file is checked once.
         std::vector<AnsiString> checked;
         for (const kyfiles::TScreenFile& file : kyfiles::All) {
-            const AnsiString path = PathOf(file);
+            const AnsiString path = ScreenFilePath(file);
             if (std::any_of(checked.begin(), checked.end(),
                             [&](const AnsiString& seen) { return AnsiSameText(seen, path); }))
                 continue;

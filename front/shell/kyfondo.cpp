@@ -34,7 +34,7 @@ void TFondoFrm::FormCreate(TObject*) {
     SetBounds(Left(), Top(), 640, 480);
     SetBounds((Screen->Width() - Width()) / 2, (Screen->Height() - Height()) / 2, Width(),
               Height());
-    Fondo->LoadFromFile(BmpDir + kyfiles::Marco.name);
+    Fondo->LoadFromFile(ScreenFilePath(kyfiles::Marco));
     SetColor(clBlack);
     WindowRegion = nullptr;
     ViewerMode = false;
@@ -79,9 +79,9 @@ void TFondoFrm::ArrangeWindow() {
 
     int pictureWidth = Fondo->Picture.Width();
     if (Width() > 640 && pictureWidth < 800)
-        Fondo->LoadFromFile(BmpDir + kyfiles::Marco2.name);
+        Fondo->LoadFromFile(ScreenFilePath(kyfiles::Marco2));
     else if (Width() <= 640 && pictureWidth > 640)
-        Fondo->LoadFromFile(BmpDir + kyfiles::Marco.name);
+        Fondo->LoadFromFile(ScreenFilePath(kyfiles::Marco));
 
     if (ViewerMode && VisorFrm) VisorFrm->ArrangeViewer();
 }

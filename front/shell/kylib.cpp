@@ -34,6 +34,19 @@ void InitContentDirs() {
     JaponesDir = RootDir + "JAPONES\\";
 }
 
+AnsiString ScreenFilePath(const kyfiles::TScreenFile& file) {
+    switch (file.where) {
+    case kyfiles::TWhere::Stored:
+    case kyfiles::TWhere::Program:
+        return ExtractFilePath(ParamStr(0)) + "BMP\\" + UpperCase(ExtractFileName(file.name));
+    case kyfiles::TWhere::Bmp:
+        return BmpDir + file.name;
+    case kyfiles::TWhere::Snd:
+        return SndDir + file.name;
+    }
+    return "";
+}
+
 void DelayWithMessages(int Ms) {
     const std::uint32_t start = GetTickCount();
     Application->ProcessMessages();

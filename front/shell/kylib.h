@@ -4,6 +4,7 @@
 // shell, and the background form through which the screens switch.
 #include "Forms.h"
 #include "Types.h"
+#include "kyfiles.h"
 
 // The background window's contract with the screens.
 class TBackForm : public TForm {
@@ -22,6 +23,9 @@ extern AnsiString RootDir, BmpDir, SndDir, EmangaDir, WebsDir, ArtDir, SamDir, J
 // Works out the content root from the command line: the first argument's first character
 // is the drive letter; without arguments, the program's folder.
 void InitContentDirs();
+
+// Where the program reads one of the screens' files (after InitContentDirs).
+AnsiString ScreenFilePath(const kyfiles::TScreenFile& file);
 
 // Waits Ms milliseconds while the program's messages keep being dispatched (at least one
 // pass, even for Ms <= 0). Sleeps on the queue between passes instead of spinning.
