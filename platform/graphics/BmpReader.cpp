@@ -1,5 +1,7 @@
 #include "BmpReader.h"
 
+#include "Pages.h"
+
 #include <cstring>
 
 namespace {
@@ -163,7 +165,7 @@ std::optional<BmpPicture> ReadBmp(const std::uint8_t* d, std::size_t size, std::
     // a cut file are black, which the colour table need not hold).
     if (indexed && bits <= 8 && (rle || rows == pic.height)) {
         const std::size_t rowBytes = IndexRowBytes(pic.width);
-        pic.indices.assign(rowBytes * std::size_t(pic.height), 0);
+        AssignMapped(pic.indices, rowBytes * std::size_t(pic.height), std::uint8_t{0});
         auto rowAt = [&](int row) { // row counted as stored in the file
             return pic.indices.data() +
                    rowBytes * std::size_t(topDown ? row : pic.height - 1 - row);
@@ -189,7 +191,7 @@ std::optional<BmpPicture> ReadBmp(const std::uint8_t* d, std::size_t size, std::
         return pic;
     }
 
-    pic.pixels.assign(std::size_t(pic.width) * pic.height, 0xFF000000u);
+    AssignMapped(pic.pixels, std::size_t(pic.width) * pic.height, 0xFF000000u);
     auto store = [&](int x, int row, std::uint32_t rgb) {
         int y = topDown ? row : pic.height - 1 - row;
         pic.pixels[std::size_t(y) * pic.width + x] = 0xFF000000u | rgb;

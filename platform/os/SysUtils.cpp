@@ -1,6 +1,7 @@
 #include "SysUtils.h"
 
 #include "Exceptions.h"
+#include "Pages.h"
 #include "WinPath.h"
 
 #include <algorithm>
@@ -364,20 +365,27 @@ std::vector<std::uint8_t> ReadFileBytes(const AnsiString& fileName) {
         ::close(fd);
         throw EFOpenError(OpenErrorText(fileName));
     }
+    const auto readSome = [fd](std::uint8_t* into, std::size_t length) {
+        ssize_t n;
+        do n = ::read(fd, into, length);
+        while (n < 0 && errno == EINTR);
+        return n;
+    };
+    // Read straight into the result, sized as the file says. One that shrank meanwhile is
+    // cut where it ends; one that grew, or that says it is empty as the kernel's own files
+    // do, is read on to its end.
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(static_cast<std::size_t>(st.st_size));
-    std::uint8_t buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            throw EFOpenError(OpenErrorText(fileName));
-        }
-        if (n == 0) break;
-        bytes.insert(bytes.end(), buffer, buffer + n);
-    }
+    AssignMapped(bytes, static_cast<std::size_t>(st.st_size), std::uint8_t{0});
+    std::size_t got = 0;
+    ssize_t n = 1;
+    while (got < bytes.size() && (n = readSome(bytes.data() + got, bytes.size() - got)) > 0)
+        got += static_cast<std::size_t>(n);
+    bytes.resize(got);
+    std::uint8_t more[65536];
+    while (n > 0 && (n = readSome(more, sizeof more)) > 0)
+        bytes.insert(bytes.end(), more, more + n);
     ::close(fd);
+    if (n < 0) throw EFOpenError(OpenErrorText(fileName));
     return bytes;
 }
 

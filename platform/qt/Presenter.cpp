@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "Compose.h"
 #include "NativeControl.h"
+#include "Pages.h"
 #include "SysUtils.h"
 
 #include <QApplication>
@@ -186,6 +187,7 @@ class QtHost::Window final : public QWidget {
         // that Present keeps the picture current, and a paint only copies from it.
         if (!ShownIsCurrentSize()) {
             shown_ = QImage(form_.Width(), form_.Height(), QImage::Format_RGB32);
+            MapPagesNow(shown_.bits(), std::size_t(shown_.sizeInBytes()));
             shown_.fill(Qt::black);
             ComposeInto(form_, form_.ClientRect(), shown_);
         }

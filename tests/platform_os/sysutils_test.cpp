@@ -156,6 +156,17 @@ TEST_F(FilesTest, WritesAndReadsWholeFiles) {
     EXPECT_EQ(ReadHostFile(tree_.Path("Data.BIN")), "new"); // replaced under its own name
 }
 
+TEST_F(FilesTest, AFileIsReadToItsEndWhateverSizeItClaims) {
+    // The kernel's own files say they are empty and are not.
+    const std::string version = ReadHostFile("/proc/version");
+    ASSERT_EQ(version.rfind("Linux version", 0), 0u);
+    EXPECT_EQ(ReadFileBytes("Z:\\proc\\version"),
+              std::vector<std::uint8_t>(version.begin(), version.end()));
+    // Larger than one read's worth.
+    tree_.Write("Big.bin", std::string(200000, 'k'));
+    EXPECT_EQ(ReadFileBytes("E:\\BIG.BIN"), std::vector<std::uint8_t>(200000, 'k'));
+}
+
 TEST_F(FilesTest, FailuresNameTheFile) {
     try {
         ReadFileBytes("E:\\NADA.INI");
