@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 namespace {
 
@@ -202,6 +203,8 @@ class QtHost::Window final : public QWidget {
             timespec now{};
             clock_gettime(CLOCK_BOOTTIME, &now);
             host_.firstFrameBootMs_ = now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+            for (auto& work : std::exchange(host_.afterFirstFrame_, {}))
+                QTimer::singleShot(0, std::move(work));
         }
     }
 
@@ -312,6 +315,13 @@ QtHost::QtHost() : wake_(std::make_unique<QTimer>()) {
 }
 
 QtHost::~QtHost() = default;
+
+void QtHost::AfterFirstFrame(std::function<void()> work) {
+    if (frames_ > 0)
+        QTimer::singleShot(0, std::move(work));
+    else
+        afterFirstFrame_.push_back(std::move(work));
+}
 
 void QtHost::Pump() {
     // Straight after a wait the window system's events have just been taken: a second pass

@@ -5,9 +5,11 @@
 #include "Dialogs.h"
 #include "Forms.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QWidget;
 class QTimer;
@@ -35,6 +37,10 @@ class QtHost final : public IHost {
     bool SaveSnapshot(TWinControl& topLevel, const std::string& path);
     // Milliseconds since boot (the kernel's boot clock) when the first frame was painted.
     double FirstFrameBootMs() const { return firstFrameBootMs_; }
+    // Runs Work in the loop's next turn after the first frame is painted, or in the next turn
+    // when it already was: for what the desktop wants of the program but the first frame need
+    // not wait for.
+    void AfterFirstFrame(std::function<void()> work);
     // What the windows have painted and sent to the window system so far, for the
     // benchmarks: paint events, the rectangles they covered and those rectangles' pixels.
     struct PaintCounts {
@@ -52,6 +58,7 @@ class QtHost final : public IHost {
     bool justWaited_ = false;
     int frames_ = 0;
     double firstFrameBootMs_ = 0;
+    std::vector<std::function<void()>> afterFirstFrame_;
     PaintCounts painted_;
 };
 

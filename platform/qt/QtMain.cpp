@@ -25,7 +25,7 @@ namespace {
 
 // The launcher's icon for the window: the one drawn beside the program in the build tree,
 // else the installed one from the icon theme. Only the small sizes a task bar shows: decoding
-// the large ones would delay the first frame by some 15 ms.
+// the large ones takes some 15 ms.
 QIcon WindowIcon(const std::string& name) {
     const std::filesystem::path dir = std::filesystem::path(HostProgramFolder()) / "icons";
     std::error_code ec;
@@ -91,9 +91,10 @@ int main(int argc, char** argv) {
     // running program with its launcher.
     QApplication::setApplicationName(program.name);
     QGuiApplication::setDesktopFileName(program.name);
-    QApplication::setWindowIcon(WindowIcon(program.name));
 
     QtHost host;
+    // The window's icon is read once the first frame is up: the task bar can wait for it.
+    host.AfterFirstFrame([name = program.name] { QApplication::setWindowIcon(WindowIcon(name)); });
     system.UseHost(host);
     system.UseDialogs(std::make_unique<QtDialogs>());
     RegisterWebBrowserClass();
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         // A program that cannot make its windows (a screen's picture damaged on the CD)
         // says why in the general error box and ends.
+        QApplication::setWindowIcon(WindowIcon(program.name));
         Application->HandleException(e);
         Application->DestroyForms();
         InstallSystem(nullptr);

@@ -206,6 +206,30 @@ TEST(QtPresenter, AWindowIsFirstPaintedWithItsControlsDrawn) {
     }
 }
 
+TEST(QtPresenter, WorkForAfterTheFirstFrameRunsOnceItIsPaintedAndOnlyOnce) {
+    InstalledQtHost installed;
+    QtHost& host = installed.host;
+    const auto turn = [] {
+        QCoreApplication::processEvents();
+        Application->ProcessMessages();
+    };
+    std::vector<bool> ranAfterAFrame;
+    const auto work = [&] { ranAfterAFrame.push_back(host.FirstFrameBootMs() > 0); };
+    host.AfterFirstFrame(work);
+    turn();
+    EXPECT_TRUE(ranAfterAFrame.empty()) << "no window, no frame";
+    TForm form;
+    form.SetBounds(0, 0, 60, 40);
+    form.Show();
+    for (int i = 0; i < 10 && ranAfterAFrame.empty(); ++i) turn();
+    EXPECT_EQ(ranAfterAFrame, std::vector<bool>{true});
+    // Later work runs in the next turn, not inside the call.
+    host.AfterFirstFrame(work);
+    EXPECT_EQ(ranAfterAFrame.size(), 1u);
+    for (int i = 0; i < 3; ++i) turn();
+    EXPECT_EQ(ranAfterAFrame, (std::vector<bool>{true, true}));
+}
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qt(argc, argv);
