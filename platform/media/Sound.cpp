@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <sys/stat.h>
 
 namespace {
@@ -20,7 +21,9 @@ bool IsRegularFile(const std::string& hostPath) {
 
 class SoundPlayer final : public ISound {
   public:
-    explicit SoundPlayer(std::unique_ptr<ISoundOutput> output) : output_(std::move(output)) {}
+    explicit SoundPlayer(std::unique_ptr<ISoundOutput> output)
+        : output_(std::move(output)),
+          decoderLoaded_(std::async(std::launch::async, LoadWavDecoder)) {}
 
     bool PlaySound(const char* name, unsigned flags) override {
         if (!name) {
@@ -30,7 +33,10 @@ class SoundPlayer final : public ISound {
         // A request that cannot be played still ends the sound before it, as a new sound
         // would have.
         std::optional<PcmSound> sound;
-        if (auto file = FindSoundFile(name)) sound = DecodeWavFile(*file);
+        if (auto file = FindSoundFile(name)) {
+            decoderLoaded_.wait();
+            sound = DecodeWavFile(*file);
+        }
         if (!sound) {
             output_->Stop();
             return false;
@@ -47,6 +53,10 @@ class SoundPlayer final : public ISound {
 
   private:
     std::unique_ptr<ISoundOutput> output_;
+    // The decoder's library is loaded on a thread of its own from the start, so that neither
+    // the start nor the first sound loads it on the caller's thread: a sound that comes
+    // sooner waits for that load.
+    std::future<void> decoderLoaded_;
 };
 
 } // namespace

@@ -30,7 +30,8 @@ bool MessageBeep(unsigned type);
 PcmSound BeepSound();
 
 // The system's player (System.h): in the program the one of CreateSystemSound, made at
-// start, so that the sound server's connection is ready for the first sound.
+// start, so that the decoding library and the sound server's connection are ready for the
+// first sound.
 ISound& SoundService();
 
 // The host file a sound name plays: the file itself or, for a name without extension that
@@ -38,6 +39,7 @@ ISound& SoundService();
 std::optional<std::string> FindSoundFile(const AnsiString& name);
 
 // The player over an output: it finds and decodes the wave file and keeps the rules above.
+// Made, it loads the decoder's library on a thread of its own.
 std::unique_ptr<ISound> CreateSoundPlayer(std::unique_ptr<ISoundOutput> output);
 // The player on the desktop's sound server, or, with $KYREL_AO set to "null" (headless runs),
 // on an output that plays nothing but keeps time.

@@ -1,11 +1,12 @@
 #include "WavDecoder.h"
 
-#include <sndfile.h>
+#include "SndFile.h"
 
 namespace {
 
 struct SndFileCloser {
-    void operator()(SNDFILE* f) const { sf_close(f); }
+    const SndFileApi* sf;
+    void operator()(SNDFILE* f) const { sf->close(f); }
 };
 using SndFilePtr = std::unique_ptr<SNDFILE, SndFileCloser>;
 
@@ -17,9 +18,15 @@ bool IsWave(const SF_INFO& info) {
 
 } // namespace
 
+void LoadWavDecoder() {
+    SndFile();
+}
+
 std::optional<PcmSound> DecodeWavFile(const std::string& hostPath) {
+    const SndFileApi* sf = SndFile();
+    if (!sf) return std::nullopt;
     SF_INFO info{};
-    SndFilePtr file(sf_open(hostPath.c_str(), SFM_READ, &info));
+    SndFilePtr file(sf->open(hostPath.c_str(), SFM_READ, &info), SndFileCloser{sf});
     if (!file || !IsWave(info) || info.channels <= 0 || info.samplerate <= 0) return std::nullopt;
 
     PcmSound sound;
@@ -33,7 +40,7 @@ std::optional<PcmSound> DecodeWavFile(const std::string& hostPath) {
     for (;;) {
         const std::size_t at = sound.Samples.size();
         sound.Samples.resize(at + static_cast<std::size_t>(kBlock) * info.channels);
-        const sf_count_t got = sf_readf_short(file.get(), sound.Samples.data() + at, kBlock);
+        const sf_count_t got = sf->readf_short(file.get(), sound.Samples.data() + at, kBlock);
         sound.Samples.resize(at + static_cast<std::size_t>(got > 0 ? got : 0) * info.channels);
         if (got < kBlock) break;
     }

@@ -6,6 +6,12 @@
 #include <optional>
 #include <string>
 
+// Loads the decoding library now, as the first decoding would otherwise: the player calls it
+// on a thread of its own, ahead of the first sound. A decoding that comes meanwhile waits for
+// that load; the library is never loaded twice.
+void LoadWavDecoder();
+
 // The sound in the wave file at HostPath; nullopt when it is missing, not a wave file, or
-// holds no frame that decodes. A file cut short gives the frames that are there.
+// holds no frame that decodes, or when the decoding library cannot be loaded. A file cut
+// short gives the frames that are there.
 std::optional<PcmSound> DecodeWavFile(const std::string& hostPath);
