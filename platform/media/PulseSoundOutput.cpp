@@ -1,13 +1,14 @@
 // Sounds through the desktop's sound server with libpulse's threaded main loop: everything
 // that talks to the server (connecting, opening the stream, feeding it) runs on the loop's
-// own thread; the caller's thread only hands a sound over under the loop's lock.
+// own thread; the caller's thread only hands a sound over under the loop's lock. libpulse
+// itself is loaded, and the loop started, on a thread of their own when the output is made.
+#include "Pulse.h"
 #include "SoundOutput.h"
-
-#include <pulse/pulseaudio.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <future>
 
 namespace {
 
@@ -22,56 +23,46 @@ constexpr pa_usec_t kLatencyUs = 100'000;
 
 class LoopLock {
   public:
-    explicit LoopLock(pa_threaded_mainloop* loop) : loop_(loop) {
-        pa_threaded_mainloop_lock(loop_);
+    LoopLock(const PulseApi& api, pa_threaded_mainloop* loop) : api_(api), loop_(loop) {
+        api_.threaded_mainloop_lock(loop_);
     }
-    ~LoopLock() { pa_threaded_mainloop_unlock(loop_); }
+    ~LoopLock() { api_.threaded_mainloop_unlock(loop_); }
     LoopLock(const LoopLock&) = delete;
     LoopLock& operator=(const LoopLock&) = delete;
 
   private:
+    const PulseApi& api_;
     pa_threaded_mainloop* loop_;
 };
 
 class PulseSoundOutput final : public ISoundOutput {
   public:
-    PulseSoundOutput() {
-        loop_ = pa_threaded_mainloop_new();
-        if (!loop_) return;
-        if (pa_threaded_mainloop_start(loop_) < 0) {
-            pa_threaded_mainloop_free(loop_);
-            loop_ = nullptr;
-            return;
-        }
-        // Making the context reads the client's configuration and may ask the X server
-        // where the sound server is: all of that on the loop's thread, not the caller's.
-        LoopLock lock(loop_);
-        connecting_ = true;
-        pa_mainloop_api_once(pa_threaded_mainloop_get_api(loop_), &Connect, this);
-    }
+    // Loading libpulse, with the libraries it brings, takes milliseconds: not on the
+    // caller's thread, which at start is the one that draws the first frame.
+    PulseSoundOutput() : started_(std::async(std::launch::async, [this] { Start(); })) {}
 
     ~PulseSoundOutput() override {
-        if (!loop_) return;
+        if (!Started()) return;
         {
-            LoopLock lock(loop_);
+            auto lock = Lock();
             closing_ = true; // a connection still queued must not make a new context
             CloseStream();
             CloseContext();
         }
-        pa_threaded_mainloop_stop(loop_);
-        pa_threaded_mainloop_free(loop_);
+        api_->threaded_mainloop_stop(loop_);
+        api_->threaded_mainloop_free(loop_);
     }
 
     PulseSoundOutput(const PulseSoundOutput&) = delete;
     PulseSoundOutput& operator=(const PulseSoundOutput&) = delete;
 
     bool Play(std::shared_ptr<const PcmSound> sound) override {
-        if (!loop_ || !sound || sound->Channels <= 0 ||
-            sound->Channels > static_cast<int>(PA_CHANNELS_MAX))
+        if (!sound || sound->Channels <= 0 || sound->Channels > static_cast<int>(PA_CHANNELS_MAX) ||
+            !Started())
             return false;
-        LoopLock lock(loop_);
+        auto lock = Lock();
         // The first sound may come while the connection made at start is still on its way.
-        while (!settled_) pa_threaded_mainloop_wait(loop_);
+        while (!settled_) api_->threaded_mainloop_wait(loop_);
         if (!Connected()) {
             // This sound is silence. When the server went away (it restarts with the
             // desktop's audio) a new connection is tried in the background for the next
@@ -80,14 +71,14 @@ class PulseSoundOutput final : public ISoundOutput {
             const auto now = std::chrono::steady_clock::now();
             if (wasConnected_ && !connecting_ && now - lastAttempt_ >= kRetryEvery) {
                 connecting_ = true;
-                pa_mainloop_api_once(pa_threaded_mainloop_get_api(loop_), &Connect, this);
+                api_->mainloop_api_once(api_->threaded_mainloop_get_api(loop_), &Connect, this);
             }
             return false;
         }
         CancelDrain();
         const pa_sample_spec format = {PA_SAMPLE_S16LE, static_cast<std::uint32_t>(sound->Rate),
                                        static_cast<std::uint8_t>(sound->Channels)};
-        const bool reopen = !StreamUsable() || !pa_sample_spec_equal(&format_, &format);
+        const bool reopen = !StreamUsable() || !api_->sample_spec_equal(&format_, &format);
         if (reopen) CloseStream();
         sound_ = std::move(sound);
         written_ = 0;
@@ -96,31 +87,57 @@ class PulseSoundOutput final : public ISoundOutput {
             OpenStream(format); // fed once the server has made it
             return stream_ != nullptr;
         }
-        Forget(pa_stream_flush(stream_, nullptr, nullptr)); // cuts what the last one left
-        Forget(pa_stream_cork(stream_, 0, nullptr, nullptr));
+        Forget(api_->stream_flush(stream_, nullptr, nullptr)); // cuts what the last one left
+        Forget(api_->stream_cork(stream_, 0, nullptr, nullptr));
         Feed();
         return true;
     }
 
     void Stop() override {
-        if (!loop_) return;
-        LoopLock lock(loop_);
+        if (!Started()) return;
+        auto lock = Lock();
         CancelDrain();
         sound_.reset();
         playing_ = false;
         if (StreamReady()) {
-            Forget(pa_stream_flush(stream_, nullptr, nullptr));
-            Forget(pa_stream_cork(stream_, 1, nullptr, nullptr));
+            Forget(api_->stream_flush(stream_, nullptr, nullptr));
+            Forget(api_->stream_cork(stream_, 1, nullptr, nullptr));
         }
     }
 
     void WaitUntilDrained() override {
-        if (!loop_) return;
-        LoopLock lock(loop_);
-        while (playing_) pa_threaded_mainloop_wait(loop_);
+        if (!Started()) return;
+        auto lock = Lock();
+        while (playing_) api_->threaded_mainloop_wait(loop_);
     }
 
   private:
+    void Start() {
+        api_ = Pulse();
+        if (!api_) return;
+        loop_ = api_->threaded_mainloop_new();
+        if (!loop_) return;
+        if (api_->threaded_mainloop_start(loop_) < 0) {
+            api_->threaded_mainloop_free(loop_);
+            loop_ = nullptr;
+            return;
+        }
+        // Making the context reads the client's configuration and may ask the X server
+        // where the sound server is: all of that on the loop's thread too.
+        auto lock = Lock();
+        connecting_ = true;
+        api_->mainloop_api_once(api_->threaded_mainloop_get_api(loop_), &Connect, this);
+    }
+
+    // Waits for the start, if it is still on its way; false when it gave no loop (no
+    // libpulse), and every sound is silence.
+    bool Started() const {
+        started_.wait();
+        return loop_ != nullptr;
+    }
+
+    LoopLock Lock() const { return LoopLock(*api_, loop_); }
+
     // All below runs on the loop's thread, or under its lock.
 
     static void Connect(pa_mainloop_api*, void* self) {
@@ -133,21 +150,21 @@ class PulseSoundOutput final : public ISoundOutput {
         CloseContext();
         connecting_ = true;
         lastAttempt_ = std::chrono::steady_clock::now();
-        context_ =
-            pa_context_new(pa_threaded_mainloop_get_api(loop_), program_invocation_short_name);
+        context_ = api_->context_new(api_->threaded_mainloop_get_api(loop_),
+                                     program_invocation_short_name);
         // No server is started for us and no fallback is tried: without a server there is
         // silence, and nothing on the terminal.
         if (!context_) {
             Settle();
             return;
         }
-        pa_context_set_state_callback(context_, &OnContextState, this);
-        if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) Settle();
+        api_->context_set_state_callback(context_, &OnContextState, this);
+        if (api_->context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) Settle();
     }
 
     static void OnContextState(pa_context* c, void* self) {
         auto* out = static_cast<PulseSoundOutput*>(self);
-        switch (pa_context_get_state(c)) {
+        switch (out->api_->context_get_state(c)) {
         case PA_CONTEXT_READY:
             out->wasConnected_ = true;
             out->OpenStream(kFirstFormat);
@@ -172,18 +189,18 @@ class PulseSoundOutput final : public ISoundOutput {
             playing_ = false;
             sound_.reset();
         }
-        pa_threaded_mainloop_signal(loop_, 0);
+        api_->threaded_mainloop_signal(loop_, 0);
     }
 
     bool Connected() const {
-        return context_ && pa_context_get_state(context_) == PA_CONTEXT_READY;
+        return context_ && api_->context_get_state(context_) == PA_CONTEXT_READY;
     }
 
     void CloseContext() {
         if (!context_) return;
-        pa_context_set_state_callback(context_, nullptr, nullptr);
-        pa_context_disconnect(context_);
-        pa_context_unref(context_);
+        api_->context_set_state_callback(context_, nullptr, nullptr);
+        api_->context_disconnect(context_);
+        api_->context_unref(context_);
         context_ = nullptr;
     }
 
@@ -193,47 +210,51 @@ class PulseSoundOutput final : public ISoundOutput {
         // The channel order of wave files; null (the server's default) past what it names.
         pa_channel_map map;
         const pa_channel_map* order =
-            pa_channel_map_init_auto(&map, format.channels, PA_CHANNEL_MAP_WAVEEX);
-        stream_ = pa_stream_new(context_, "sound effects", &format_, order);
+            api_->channel_map_init_auto(&map, format.channels, PA_CHANNEL_MAP_WAVEEX);
+        stream_ = api_->stream_new(context_, "sound effects", &format_, order);
         if (!stream_) {
             playing_ = false;
             return;
         }
-        pa_stream_set_state_callback(stream_, &OnStreamState, this);
-        pa_stream_set_write_callback(stream_, &OnWritable, this);
+        api_->stream_set_state_callback(stream_, &OnStreamState, this);
+        api_->stream_set_write_callback(stream_, &OnWritable, this);
         pa_buffer_attr buffer;
         buffer.maxlength = static_cast<std::uint32_t>(-1);
-        buffer.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kLatencyUs, &format_));
+        buffer.tlength = static_cast<std::uint32_t>(api_->usec_to_bytes(kLatencyUs, &format_));
         buffer.prebuf = static_cast<std::uint32_t>(-1);
         buffer.minreq = static_cast<std::uint32_t>(-1);
         buffer.fragsize = static_cast<std::uint32_t>(-1);
         const auto flags = static_cast<pa_stream_flags_t>(
             PA_STREAM_ADJUST_LATENCY | (sound_ ? PA_STREAM_NOFLAGS : PA_STREAM_START_CORKED));
-        if (pa_stream_connect_playback(stream_, nullptr, &buffer, flags, nullptr, nullptr) < 0)
+        if (api_->stream_connect_playback(stream_, nullptr, &buffer, flags, nullptr, nullptr) < 0)
             CloseStream();
     }
 
     void CloseStream() {
         CancelDrain();
         if (!stream_) return;
-        pa_stream_set_state_callback(stream_, nullptr, nullptr);
-        pa_stream_set_write_callback(stream_, nullptr, nullptr);
-        pa_stream_disconnect(stream_);
-        pa_stream_unref(stream_);
+        api_->stream_set_state_callback(stream_, nullptr, nullptr);
+        api_->stream_set_write_callback(stream_, nullptr, nullptr);
+        api_->stream_disconnect(stream_);
+        api_->stream_unref(stream_);
         stream_ = nullptr;
         playing_ = false;
-        pa_threaded_mainloop_signal(loop_, 0);
+        api_->threaded_mainloop_signal(loop_, 0);
     }
 
-    bool StreamReady() const { return stream_ && pa_stream_get_state(stream_) == PA_STREAM_READY; }
-    bool StreamUsable() const { return stream_ && PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)); }
+    bool StreamReady() const {
+        return stream_ && api_->stream_get_state(stream_) == PA_STREAM_READY;
+    }
+    bool StreamUsable() const {
+        return stream_ && PA_STREAM_IS_GOOD(api_->stream_get_state(stream_));
+    }
 
     static void OnStreamState(pa_stream* s, void* self) {
         auto* out = static_cast<PulseSoundOutput*>(self);
-        switch (pa_stream_get_state(s)) {
+        switch (out->api_->stream_get_state(s)) {
         case PA_STREAM_READY:
             // Opened corked for want of a sound, but one came while the server made it.
-            if (out->sound_) Forget(pa_stream_cork(s, 0, nullptr, nullptr));
+            if (out->sound_) out->Forget(out->api_->stream_cork(s, 0, nullptr, nullptr));
             out->Feed();
             break;
         case PA_STREAM_FAILED:
@@ -256,17 +277,17 @@ class PulseSoundOutput final : public ISoundOutput {
         if (!StreamReady() || !sound_ || drain_) return;
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(sound_->Samples.data());
         const std::size_t total = sound_->Samples.size() * sizeof(std::int16_t);
-        const std::size_t frame = pa_frame_size(&format_);
+        const std::size_t frame = api_->frame_size(&format_);
         while (written_ < total) {
-            std::size_t n = pa_stream_writable_size(stream_);
+            std::size_t n = api_->stream_writable_size(stream_);
             if (n == static_cast<std::size_t>(-1)) return;
             n = std::min(n, total - written_) / frame * frame;
             if (n == 0) return;
-            if (pa_stream_write(stream_, bytes + written_, n, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+            if (api_->stream_write(stream_, bytes + written_, n, nullptr, 0, PA_SEEK_RELATIVE) < 0)
                 return;
             written_ += n;
         }
-        drain_ = pa_stream_drain(stream_, &OnDrained, this);
+        drain_ = api_->stream_drain(stream_, &OnDrained, this);
         if (!drain_) playing_ = false;
     }
 
@@ -277,21 +298,22 @@ class PulseSoundOutput final : public ISoundOutput {
         out->CancelDrain();
         out->playing_ = false;
         out->sound_.reset();
-        Forget(pa_stream_cork(s, 1, nullptr, nullptr));
-        pa_threaded_mainloop_signal(out->loop_, 0);
+        out->Forget(out->api_->stream_cork(s, 1, nullptr, nullptr));
+        out->api_->threaded_mainloop_signal(out->loop_, 0);
     }
 
     void CancelDrain() {
         if (!drain_) return;
-        pa_operation_cancel(drain_);
-        pa_operation_unref(drain_);
+        api_->operation_cancel(drain_);
+        api_->operation_unref(drain_);
         drain_ = nullptr;
     }
 
-    static void Forget(pa_operation* op) {
-        if (op) pa_operation_unref(op);
+    void Forget(pa_operation* op) const {
+        if (op) api_->operation_unref(op);
     }
 
+    const PulseApi* api_ = nullptr;
     pa_threaded_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
@@ -305,6 +327,8 @@ class PulseSoundOutput final : public ISoundOutput {
     bool closing_ = false;
     std::chrono::steady_clock::time_point lastAttempt_;
     bool playing_ = false; // a sound started and neither heard out nor cut
+    // Last, so that everything the start touches is made before it runs.
+    std::future<void> started_;
 };
 
 } // namespace

@@ -35,6 +35,7 @@ class ISoundOutput {
 std::unique_ptr<ISoundOutput> CreateNullSoundOutput();
 
 // The desktop's sound server (PulseAudio, or PipeWire's server of the same protocol). It
-// connects on a thread of its own as soon as it is made, so the first sound finds the
-// server and a stream ready. A machine without a server gets silence, and no messages.
+// loads libpulse and connects on threads of its own as soon as it is made, so the first
+// sound finds the server and a stream ready. A machine without a server, or without
+// libpulse, gets silence, and no messages.
 std::unique_ptr<ISoundOutput> CreatePulseSoundOutput();
