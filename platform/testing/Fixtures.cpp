@@ -1,6 +1,7 @@
 #include "Fixtures.h"
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -95,6 +96,15 @@ std::vector<std::uint8_t> MakeBmp(int width, int height,
 
 std::vector<std::uint8_t> MakeBmp(int width, int height, TColor color) {
     return MakeBmp(width, height, [color](int, int) { return color; });
+}
+
+bool LibraryLoaded(std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        if (void* lib = dlopen(name, RTLD_NOW | RTLD_NOLOAD)) {
+            dlclose(lib);
+            return true;
+        }
+    return false;
 }
 
 ScopedEnv::ScopedEnv(const char* name, const char* value) : name_(name) {

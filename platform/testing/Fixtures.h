@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -36,6 +37,10 @@ class TempFolder {
 
 // The whole content of a host file; empty when it cannot be read.
 std::string ReadHostFile(const std::string& path);
+
+// Whether a library is loaded in this process, by whoever loaded it: one of Names, its file
+// names as the dynamic linker finds them.
+bool LibraryLoaded(std::initializer_list<const char*> names);
 
 // A BMP file whose pixel (x, y) has the colour the function gives, 24 bits a pixel; or,
 // with a colour table, 8 bits a pixel and the function gives indexes into the table.

@@ -5,6 +5,7 @@
 #include "ActiveMovie.h"
 #include "MovieView.h"
 #include "NativeViews.h"
+#include "testing/Fixtures.h"
 #include "testing/Harness.h"
 
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -35,12 +35,7 @@ constexpr int kMovieWidth = 256, kMovieHeight = 192;
 constexpr double kMovieSeconds = 6.0;
 
 bool LibmpvLoaded() {
-    for (const char* name : {"libmpv.so.2", "libmpv.so.1", "libmpv.so"})
-        if (void* lib = dlopen(name, RTLD_NOW | RTLD_NOLOAD)) {
-            dlclose(lib);
-            return true;
-        }
-    return false;
+    return LibraryLoaded({"libmpv.so.2", "libmpv.so.1", "libmpv.so"});
 }
 
 double Seconds(MoviePlayer& player, const char* property = "time-pos") {

@@ -1,5 +1,5 @@
 // Sounds: the player's rules on a recording output, the wave formats it decodes, the null
-// output's timing, a machine without a sound server, and the test player.
+// output's timing, a machine without a sound server or without libpulse, and the test player.
 #include "Clock.h"
 #include "Sound.h"
 #include "SysUtils.h"
@@ -14,8 +14,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -59,6 +61,10 @@ void WriteSound(const std::string& path, int format, int channels,
     sf_close(f);
 }
 
+bool LibpulseLoaded() {
+    return LibraryLoaded({"libpulse.so.0", "libpulse.so"});
+}
+
 // The root mean square of the difference, as a share of the tone's amplitude.
 double Error(const std::vector<std::int16_t>& got, const std::vector<std::int16_t>& want) {
     double sum = 0;
@@ -74,6 +80,24 @@ class SoundPlayerTest : public ::testing::Test {
         tree_.Write("Snd/Roto.WAV", "RIFF....not a wave at all");
         tree_.Folder("Snd/CARPETA.WAV");
         DriveMap().Map('E', tree_.Root());
+    }
+
+    // A player on the sound server where none can be reached: it answers at once, prints
+    // nothing, and a waiting sound does not wait for ever.
+    void ExpectSilentAndQuiet() {
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        {
+            auto player = CreateSoundPlayer(CreatePulseSoundOutput());
+            EXPECT_FALSE(player->PlaySound("E:\\SND\\BOTON.WAV", SND_SYNC));
+            EXPECT_FALSE(player->PlaySound("E:\\SND\\BOTON.WAV", SND_ASYNC));
+            EXPECT_TRUE(player->PlaySound(nullptr, 0));
+            EXPECT_FALSE(player->PlaySound("E:\\SND\\BOTON.WAV", SND_SYNC));
+        }
+        // Made and dropped at once, while its start is still on its way on its thread.
+        for (int i = 0; i < 20; ++i) CreatePulseSoundOutput();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     }
 
     std::vector<SoundOutputEvent::Kind> Kinds() const {
@@ -223,23 +247,40 @@ TEST_F(SoundPlayerTest, TheNullOutputKeepsTheSoundsTime) {
     EXPECT_FALSE(player->PlaySound("E:\\SND\\ROTO.WAV", SND_SYNC));
 }
 
+TEST_F(SoundPlayerTest, HeadlessRunsNeverLoadLibpulse) {
+    if (LibpulseLoaded()) GTEST_SKIP() << "libpulse was loaded before the test began";
+    ScopedEnv ao("KYREL_AO", "null");
+    auto player = CreateSystemSound();
+    EXPECT_TRUE(player->PlaySound("E:\\SND\\BOTON.WAV", SND_SYNC));
+    player->Beep();
+    EXPECT_FALSE(LibpulseLoaded());
+}
+
 TEST_F(SoundPlayerTest, WithoutASoundServerSoundsAreSilentAndQuiet) {
-    // A server address where none listens: the player answers at once, prints nothing, and
-    // a waiting sound does not wait for ever.
     ScopedEnv server("PULSE_SERVER", ("unix:" + tree_.Path("no-server")).c_str());
-    testing::internal::CaptureStderr();
-    testing::internal::CaptureStdout();
-    {
-        auto player = CreateSoundPlayer(CreatePulseSoundOutput());
-        EXPECT_FALSE(player->PlaySound("E:\\SND\\BOTON.WAV", SND_SYNC));
-        EXPECT_FALSE(player->PlaySound("E:\\SND\\BOTON.WAV", SND_ASYNC));
-        EXPECT_TRUE(player->PlaySound(nullptr, 0));
-        EXPECT_FALSE(player->PlaySound("E:\\SND\\BOTON.WAV", SND_SYNC));
+    ExpectSilentAndQuiet();
+}
+
+// The program does not link libpulse, so a machine without it runs all the same. Files under
+// libpulse's names that cannot load stand for a missing library in a second run of this
+// test alone, which says by its exit status how it went.
+TEST_F(SoundPlayerTest, WithoutLibpulseSoundsAreSilentAndQuiet) {
+    constexpr int kQuiet = 42;
+    if (std::getenv("KYREL_TEST_NO_LIBPULSE")) {
+        ExpectSilentAndQuiet();
+        EXPECT_FALSE(LibpulseLoaded());
+        std::fflush(stdout);
+        std::_Exit(::testing::Test::HasFailure() ? 1 : kQuiet);
     }
-    // Made and dropped at once, while its connection is still queued on its thread.
-    for (int i = 0; i < 20; ++i) CreatePulseSoundOutput();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    for (const char* name : {"libpulse.so.0", "libpulse.so"})
+        tree_.Write(std::string("libs/") + name, "not a library");
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe");
+    const std::string command =
+        "KYREL_TEST_NO_LIBPULSE=1 LD_LIBRARY_PATH='" + tree_.Path("libs") + "' '" + self +
+        "' --gtest_filter=SoundPlayerTest.WithoutLibpulseSoundsAreSilentAndQuiet";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kQuiet);
 }
 
 class FakeSoundTest : public ::testing::Test {
