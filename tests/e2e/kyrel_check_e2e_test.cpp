@@ -105,6 +105,24 @@ TEST(KyrelCheck, AFileTheUserCannotReadIsNamed) {
     EXPECT_EQ(r.output, "SND\\MATANE.WAV: unreadable: Permission denied\n");
 }
 
+// The program is not linked to libsndfile but opens it when it runs, so a machine without it
+// (here files under its names that cannot load) starts all the same and reads no sound.
+TEST(KyrelCheck, WithoutLibsndfileNoSoundReads) {
+    e2e::Run run;
+    const fs::path libs = run.File("libs");
+    fs::create_directory(libs);
+    for (const char* name : {"libsndfile.so.1", "libsndfile.so"}) Replace(libs / name, "x");
+    const e2e::Outcome r = run.Start("--check " KYREL_CD, "-u DISPLAY -u QT_QPA_PLATFORM "
+                                                          "LD_LIBRARY_PATH=" +
+                                                              libs.string());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output, "SND\\PALANCA.WAV: not a sound the player reads\n"
+                        "SND\\BOTON.WAV: not a sound the player reads\n"
+                        "SND\\LETRAS.WAV: not a sound the player reads\n"
+                        "SND\\FALLO.WAV: not a sound the player reads\n"
+                        "SND\\MATANE.WAV: not a sound the player reads\n");
+}
+
 TEST(KyrelCheck, NoFolderOrMoreArgumentsIsABadCommandLine) {
     e2e::Run run;
     for (const std::string& args :
