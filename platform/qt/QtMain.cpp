@@ -99,8 +99,8 @@ int main(int argc, char** argv) {
     system.UseDialogs(std::make_unique<QtDialogs>());
     RegisterWebBrowserClass();
     RegisterMovieClass();
-    // Made now, so that its connection to the sound server is ready, on a thread of its
-    // own, long before the first sound.
+    // Made now, so that its libraries are loaded and its connection to the sound server is
+    // made, on threads of their own, long before the first sound.
     system.Sound();
     InitApplication();
     ScriptRunner script(host);
