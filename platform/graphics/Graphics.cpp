@@ -2,6 +2,7 @@
 
 #include "BmpReader.h"
 #include "Exceptions.h"
+#include "Pages.h"
 #include "Region.h"
 #include "SysUtils.h"
 
@@ -188,6 +189,10 @@ void TBitmap::Reset(int width, int height) {
     if (!pixels) throw std::bad_alloc();
     *image_ = QImage(static_cast<uchar*>(pixels), width, height, qsizetype(width) * 4,
                      QImage::Format_RGB32, std::free, pixels);
+}
+
+void TBitmap::MapPages() {
+    if (!image_->isNull()) MapPagesNow(image_->bits(), std::size_t(image_->sizeInBytes()));
 }
 
 void TBitmap::LoadFromFile(const AnsiString& fileName) {

@@ -55,6 +55,8 @@ class TBitmap {
     // window's surface, painted whole before it is seen. Its memory is taken only as it is
     // drawn on, so a window never shown costs next to nothing.
     void Reset(int width, int height);
+    // Takes the picture's memory now, in one go, for a picture about to be drawn on whole.
+    void MapPages();
     // Reads a BMP file (1, 4, 8, 24 or 32 bits a pixel) named by a Windows path. Raises
     // EFOpenError when the file cannot be opened and EInvalidGraphic when it is no BMP.
     void LoadFromFile(const AnsiString& fileName);

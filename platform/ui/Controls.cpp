@@ -316,7 +316,13 @@ void TWinControl::PaintInvalid() {
 void TWinControl::PaintNow(const TRect& r) {
     TRect area = IntersectRect(r, ClientRect());
     if (area.IsEmpty()) return;
-    if (surface_.Width() != width_ || surface_.Height() != height_) surface_.Reset(width_, height_);
+    if (surface_.Width() != width_ || surface_.Height() != height_) {
+        surface_.Reset(width_, height_);
+        surfaceDrawn_ = false;
+    }
+    // A fresh surface painted whole takes its memory in one go rather than page by page.
+    if (!surfaceDrawn_ && area == ClientRect()) surface_.MapPages();
+    surfaceDrawn_ = true;
     PaintBackground(area);
     PaintWindow(area);
     for (TControl* child : children_)
@@ -354,6 +360,7 @@ void TWinControl::ExposeInParent(const TRect& r) {
 void TWinControl::BoundsChanged(const TRect& oldBounds) {
     if (surface_.Width() != width_ || surface_.Height() != height_) {
         surface_.Reset(width_, height_);
+        surfaceDrawn_ = false;
         Invalidate();
     }
     if (parent_) {

@@ -201,6 +201,7 @@ class TWinControl : public TControl {
 
     std::vector<TControl*> children_;
     TBitmap surface_;
+    bool surfaceDrawn_ = false; // since it was last made anew
     std::unique_ptr<TCanvas> canvas_;
     HRGN windowRgn_;
     DamageList invalid_;
