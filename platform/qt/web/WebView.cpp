@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -100,10 +101,19 @@ class Cover final : public QObject {
     explicit Cover(QWebEngineView& view) : QObject(&view), view_(view) {
         timer_.setSingleShot(true);
         QObject::connect(&timer_, &QTimer::timeout, this, &Cover::Lift);
-        QObject::connect(view.page(), &QWebEnginePage::loadFinished, this, [this] {
-            loaded_ = true;
-            if (timer_.isActive()) timer_.start(kAfterLoadMs);
-        });
+        // Only the end of the load last asked for counts: the page asked for before it (the
+        // blank one as the viewer closed) may end after, while the view still shows the one
+        // it left.
+        QObject::connect(view.page(), &QWebEnginePage::loadingChanged, this,
+                         [this](const QWebEngineLoadingInfo& info) {
+                             const auto status = info.status();
+                             if (status != QWebEngineLoadingInfo::LoadSucceededStatus &&
+                                 status != QWebEngineLoadingInfo::LoadFailedStatus)
+                                 return;
+                             if (!IsExpected(info.url())) return;
+                             loaded_ = true;
+                             if (timer_.isActive()) timer_.start(kAfterLoadMs);
+                         });
     }
     ~Cover() override { delete sheet_.data(); }
 
@@ -126,7 +136,10 @@ class Cover final : public QObject {
         timer_.start(kLongestCoverMs);
     }
     // A page is asked for: what the view drew so far is not that page.
-    void Expect() { loaded_ = false; }
+    void Expect(const QUrl& url) {
+        expected_ = url;
+        loaded_ = false;
+    }
     void Follow() {
         if (sheet_) sheet_->setGeometry(view_.geometry());
     }
@@ -145,6 +158,9 @@ class Cover final : public QObject {
     }
 
   private:
+    bool IsExpected(const QUrl& url) const {
+        return url == expected_ || (expected_.isEmpty() && url == QUrl("about:blank"));
+    }
     void LiftSoon() {
         if (sheet_ && sheet_->isVisible()) QTimer::singleShot(0, this, &Cover::Lift);
     }
@@ -154,6 +170,7 @@ class Cover final : public QObject {
     QWebEngineView& view_;
     QPointer<QWidget> sheet_;
     QTimer timer_;
+    QUrl expected_;
     bool loaded_ = false;
 };
 
@@ -191,7 +208,7 @@ class EngineView final : public kyweb::IWebView {
         url_ = QUrl(QString::fromStdString(url), QUrl::StrictMode);
         if (!view_) return;
         navigatedWhileHidden_ = view_->isHidden();
-        cover_->Expect();
+        cover_->Expect(url_);
         view_->load(url_);
     }
     void GoBack() override {
