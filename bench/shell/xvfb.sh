@@ -5,8 +5,8 @@
 #               from /proc/PID/stat (kernel ticks).
 #   run_ms PID: the same from /proc/PID/schedstat, to the nanosecond: the figure to use for
 #               shares below a tick per second.
-#   read_run_options SPEC ARGS...: the benchmarks' options, -n RUNS into runs and -s SECONDS
-#               into seconds, those of SPEC ("n:" or "n:s:") only; the script sets the
+#   read_run_options OPTSTRING ARGS...: the benchmarks' options, -n RUNS into runs and -s SECONDS
+#               into seconds, those of OPTSTRING ("n:" or "n:s:") only; the script sets the
 #               defaults first and then shifts $((OPTIND - 1)).
 
 XVFB_PID=
@@ -48,10 +48,10 @@ run_ms() {
 
 # shellcheck disable=SC2034 # runs and seconds are read by the script that sources this file
 read_run_options() {
-  local spec=$1 opt
+  local optstring=$1 opt
   shift
   OPTIND=1
-  while getopts "$spec" opt; do
+  while getopts "$optstring" opt; do
     case $opt in
     n) runs=$OPTARG ;;
     s) seconds=$OPTARG ;;
