@@ -5,9 +5,11 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QImage>
 #include <QLoggingCategory>
 #include <QPalette>
 #include <QPointer>
+#include <QQuickWidget>
 #include <QThread>
 #include <QTimer>
 #include <QWebEngineHistory>
@@ -99,8 +101,9 @@ QWebEngineProfile& Profile() {
 class Cover final : public QObject {
   public:
     explicit Cover(QWebEngineView& view) : QObject(&view), view_(view) {
-        timer_.setSingleShot(true);
-        QObject::connect(&timer_, &QTimer::timeout, this, &Cover::Lift);
+        limit_.setSingleShot(true);
+        QObject::connect(&limit_, &QTimer::timeout, this, &Cover::Lift);
+        QObject::connect(&check_, &QTimer::timeout, this, &Cover::LiftIfNew);
         // Only the end of the load last asked for counts: the page asked for before it (the
         // blank one as the viewer closed) may end after, while the view still shows the one
         // it left.
@@ -110,9 +113,10 @@ class Cover final : public QObject {
                              if (status != QWebEngineLoadingInfo::LoadSucceededStatus &&
                                  status != QWebEngineLoadingInfo::LoadFailedStatus)
                                  return;
+                             if (view_.isVisible() && !Covering()) drawn_ = info.url();
                              if (!IsExpected(info.url())) return;
                              loaded_ = true;
-                             if (timer_.isActive()) timer_.start(kAfterLoadMs);
+                             if (Covering()) check_.start(kCheckMs);
                          });
     }
     ~Cover() override { delete sheet_.data(); }
@@ -133,7 +137,11 @@ class Cover final : public QObject {
         sheet_->setGeometry(view_.geometry());
         sheet_->show();
         sheet_->raise();
-        timer_.start(kLongestCoverMs);
+        // What the view would show now is the page it left, unless that is the page asked
+        // for again.
+        left_ = IsExpected(drawn_) ? QImage() : Picture();
+        limit_.start(kLongestCoverMs);
+        if (loaded_) check_.start(kCheckMs);
     }
     // A page is asked for: what the view drew so far is not that page.
     void Expect(const QUrl& url) {
@@ -144,16 +152,20 @@ class Cover final : public QObject {
         if (sheet_) sheet_->setGeometry(view_.geometry());
     }
     void Lift() {
-        timer_.stop();
+        limit_.stop();
+        check_.stop();
+        left_ = QImage();
         if (sheet_) sheet_->hide();
     }
 
   protected:
-    // Once the page has loaded, the engine's next picture is the page's own: the sheet goes
-    // when the view draws, or is about to (the toolkit's timer for a view it does not draw
-    // while the sheet hides it).
+    // Once the page has loaded, the sheet goes as soon as the view's picture is no longer
+    // the page it left: when the view draws, or is about to (the toolkit's timer for a view
+    // it does not draw while the sheet hides it), and every little while in between.
     bool eventFilter(QObject*, QEvent* e) override {
-        if (loaded_ && (e->type() == QEvent::Paint || e->type() == QEvent::Timer)) LiftSoon();
+        if (loaded_ && !grabbing_ && Covering() &&
+            (e->type() == QEvent::Paint || e->type() == QEvent::Timer))
+            QTimer::singleShot(0, this, &Cover::LiftIfNew);
         return false;
     }
 
@@ -161,17 +173,31 @@ class Cover final : public QObject {
     bool IsExpected(const QUrl& url) const {
         return url == expected_ || (expected_.isEmpty() && url == QUrl("about:blank"));
     }
-    void LiftSoon() {
-        if (sheet_ && sheet_->isVisible()) QTimer::singleShot(0, this, &Cover::Lift);
+    bool Covering() const { return sheet_ && sheet_->isVisible(); }
+    // The engine's picture as the view holds it now; none where the view is not of the
+    // kind that can tell. Taking it paints the view, which is not the view drawing anew.
+    QImage Picture() {
+        auto* surface = qobject_cast<QQuickWidget*>(view_.focusProxy());
+        if (!surface) return {};
+        grabbing_ = true;
+        QImage picture = surface->grab().toImage();
+        grabbing_ = false;
+        return picture;
     }
-    // A page that never finishes shows what it has after this long; one that has finished,
-    // when the view has not drawn after this long.
-    static constexpr int kLongestCoverMs = 2000, kAfterLoadMs = 100;
+    void LiftIfNew() {
+        if (!Covering()) return;
+        if (!left_.isNull() && Picture() == left_) return;
+        drawn_ = expected_;
+        Lift();
+    }
+    // A page that never finishes, or never draws, shows what it has after this long.
+    static constexpr int kLongestCoverMs = 2000, kCheckMs = 50;
     QWebEngineView& view_;
     QPointer<QWidget> sheet_;
-    QTimer timer_;
-    QUrl expected_;
-    bool loaded_ = false;
+    QTimer limit_, check_;
+    QUrl expected_, drawn_;
+    QImage left_;
+    bool loaded_ = false, grabbing_ = false;
 };
 
 class EngineView final : public kyweb::IWebView {
