@@ -172,7 +172,7 @@ class TGraphicControl::ControlCanvas final : public TCanvas {
   protected:
     TCanvasTarget Target() override {
         TWinControl* p = owner_.Parent();
-        if (!p) return {};
+        if (!p || !p->SurfaceDrawn()) return {};
         TRect clip = IntersectRect(owner_.BoundsRect(), p->ClientRect());
         if (!paintClip.IsEmpty()) clip = IntersectRect(clip, paintClip);
         if (clip.IsEmpty()) return {};
@@ -216,6 +216,7 @@ class WindowCanvas final : public TCanvas {
 
   protected:
     TCanvasTarget Target() override {
+        if (!owner_.SurfaceDrawn()) return {};
         QImage* image = &owner_.Surface().Image();
         return {image, {0, 0}, owner_.ClientRect()};
     }

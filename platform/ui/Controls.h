@@ -157,6 +157,10 @@ class TWinControl : public TControl {
     const TBitmap& Surface() const { return surface_; }
     // A canvas on the whole surface (a form's Canvas).
     TCanvas& Canvas() { return *canvas_; }
+    // Whether the surface has been painted since it was made anew. Until then all of it
+    // waits for the paint pass, which draws it whole: drawing on it before is lost work,
+    // and the canvases of the window and its graphic controls skip it.
+    bool SurfaceDrawn() const { return surfaceDrawn_; }
 
     // The window's shape, in its own coordinates; null when it is the whole rectangle.
     const Region* WindowRgn() const { return windowRgn_.get(); }

@@ -111,6 +111,35 @@ TEST(Damage, TwoSmallChangesFarApartDamageOnlyTheirBoxes) {
     EXPECT_EQ(h.Presented(form).Pixel(605, 445), clLime);
 }
 
+// A window not yet painted is painted whole at its first paint pass: what a control draws
+// on it before then (a screen setting its lights as it is made) is neither drawn nor sent,
+// and the first picture shows the controls as they paint. Once painted, the same drawing
+// lands at once.
+TEST(Damage, DrawingOnAWindowNotYetPaintedWaitsForItsFirstPaint) {
+    Harness h;
+    TForm form;
+    form.SetBounds(0, 0, 640, 480);
+    Swatch a(&form);
+    a.SetBounds(10, 10, 12, 12);
+    a.SetColor(clRed);
+    a.Canvas().Brush = {clBlue, bsSolid};
+    a.Canvas().FillRect(TRect{2, 2, 6, 6});
+    EXPECT_FALSE(form.SurfaceDrawn());
+    EXPECT_EQ(form.Surface().Image().pixel(13, 13) & 0xFFFFFFu, 0u);
+    EXPECT_EQ(form.InvalidArea(), form.ClientRect());
+
+    form.Show();
+    h.KeepPresented(form);
+    EXPECT_TRUE(form.SurfaceDrawn());
+    EXPECT_EQ(h.Presented(form).Pixel(13, 13), clRed);
+
+    a.Canvas().Brush = {clBlue, bsSolid};
+    a.Canvas().FillRect(TRect{2, 2, 6, 6});
+    h.Dispatch();
+    EXPECT_EQ(h.LastPresented(form), (std::vector<TRect>{{12, 12, 16, 16}}));
+    EXPECT_EQ(h.Presented(form).Pixel(13, 13), clBlue);
+}
+
 TEST(Damage, AChildWindowMovedFarAwayDamagesWhereItWasAndWhereItIs) {
     Harness h;
     TForm form;
