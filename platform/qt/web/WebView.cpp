@@ -195,7 +195,9 @@ class Cover final : public QObject {
     QWebEngineView& view_;
     QPointer<QWidget> sheet_;
     QTimer limit_, check_;
+    // The page last asked for, and the page the view last showed uncovered.
     QUrl expected_, drawn_;
+    // The view's picture as the sheet went up; none when showing it would do no harm.
     QImage left_;
     bool loaded_ = false, grabbing_ = false;
 };
