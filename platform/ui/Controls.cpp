@@ -317,10 +317,7 @@ void TWinControl::PaintInvalid() {
 void TWinControl::PaintNow(const TRect& r) {
     TRect area = IntersectRect(r, ClientRect());
     if (area.IsEmpty()) return;
-    if (surface_.Width() != width_ || surface_.Height() != height_) {
-        surface_.Reset(width_, height_);
-        surfaceDrawn_ = false;
-    }
+    if (surface_.Width() != width_ || surface_.Height() != height_) RenewSurface();
     // A fresh surface painted whole takes its memory in one go rather than page by page.
     if (!surfaceDrawn_ && area == ClientRect()) surface_.MapPages();
     surfaceDrawn_ = true;
@@ -329,6 +326,11 @@ void TWinControl::PaintNow(const TRect& r) {
     for (TControl* child : children_)
         if (!child->IsWindowed() && child->Visible())
             static_cast<TGraphicControl*>(child)->PaintArea(area);
+}
+
+void TWinControl::RenewSurface() {
+    surface_.Reset(width_, height_);
+    surfaceDrawn_ = false;
 }
 
 void TWinControl::PaintBackground(const TRect& area) {
@@ -360,8 +362,7 @@ void TWinControl::ExposeInParent(const TRect& r) {
 
 void TWinControl::BoundsChanged(const TRect& oldBounds) {
     if (surface_.Width() != width_ || surface_.Height() != height_) {
-        surface_.Reset(width_, height_);
-        surfaceDrawn_ = false;
+        RenewSurface();
         Invalidate();
     }
     if (parent_) {

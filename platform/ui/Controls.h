@@ -202,6 +202,8 @@ class TWinControl : public TControl {
     virtual void PaintWindow(const TRect& area) { (void)area; }
     void BoundsChanged(const TRect& oldBounds) override;
     void ExposeInParent(const TRect& r) override;
+    // Makes the surface anew at the window's size, black and not yet painted.
+    void RenewSurface();
 
     std::vector<TControl*> children_;
     TBitmap surface_;
