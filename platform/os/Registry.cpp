@@ -23,32 +23,25 @@ AnsiString NormalKey(const AnsiString& key) {
 
 class DesktopRegistry final : public IRegistry {
   public:
-    explicit DesktopRegistry(std::optional<std::string> opener) : opener_(std::move(opener)) {}
+    explicit DesktopRegistry(bool haveOpener) {
+        if (!haveOpener) return;
+        keys_.SetValue(HKEY_CLASSES_ROOT, ".htm", "", "htmlfile");
+        keys_.SetValue(HKEY_CLASSES_ROOT, ".html", "", "htmlfile");
+        keys_.SetValue(HKEY_CLASSES_ROOT, "htmlfile", "", "HTML Document");
+        keys_.SetValue(HKEY_CLASSES_ROOT, "htmlfile\\shell\\open\\command", "",
+                       "\"" + AnsiString(kOpenerProgram) + "\" \"%1\"");
+    }
 
     bool KeyExists(HKEY root, const AnsiString& key) const override {
-        return Current().KeyExists(root, key);
+        return keys_.KeyExists(root, key);
     }
     std::optional<AnsiString> ReadValue(HKEY root, const AnsiString& key,
                                         const AnsiString& name) const override {
-        return Current().ReadValue(root, key, name);
+        return keys_.ReadValue(root, key, name);
     }
 
   private:
-    // Made on each reading, since the opener's Windows path follows the drive map.
-    TMemoryRegistry Current() const {
-        TMemoryRegistry r;
-        if (!opener_) return r;
-        AnsiString program = WinPathFromHost(*opener_);
-        if (program.empty()) return r;
-        r.SetValue(HKEY_CLASSES_ROOT, ".htm", "", "htmlfile");
-        r.SetValue(HKEY_CLASSES_ROOT, ".html", "", "htmlfile");
-        r.SetValue(HKEY_CLASSES_ROOT, "htmlfile", "", "HTML Document");
-        r.SetValue(HKEY_CLASSES_ROOT, "htmlfile\\shell\\open\\command", "",
-                   "\"" + program + ".exe\" \"%1\"");
-        return r;
-    }
-
-    std::optional<std::string> opener_;
+    TMemoryRegistry keys_;
 };
 
 } // namespace
@@ -85,7 +78,7 @@ std::unique_ptr<IRegistry> CreateDesktopRegistry() {
 }
 
 std::unique_ptr<IRegistry> CreateDesktopRegistry(const std::optional<std::string>& openerHostPath) {
-    return std::make_unique<DesktopRegistry>(openerHostPath);
+    return std::make_unique<DesktopRegistry>(openerHostPath.has_value());
 }
 
 IRegistry& RegistryService() {

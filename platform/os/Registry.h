@@ -3,10 +3,9 @@
 // command registered for opening ".htm" files; on the host that command is the desktop's
 // default opener, xdg-open.
 //
-// Convention: the command names the opener by its Windows path with ".exe" added
-// ("Z:\usr\bin\xdg-open.exe" "%1"), so that the front-end's own reading of the command
-// (which looks for ".EXE") finds the program, and the shell, finding no such host file,
-// runs the program without the extension (Shell.h).
+// Convention: the command names the opener by the shell's Windows name for it
+// ("C:\WINDOWS\XDG-OPEN.EXE" "%1", Shell.h), so that the front-end's own reading of the
+// command (which looks for ".EXE") finds the program and the shell knows what to start.
 #include "Types.h"
 
 #include <cstdint>

@@ -230,7 +230,8 @@ int HostShell::ShellExecute(const void* /*owner*/, const char* verb, const char*
     bool relative =
         !(target.size() >= 2 && target[1] == ':') && target[0] != '\\' && target[0] != '/';
     if (relative && !folder.empty()) target = IncludeTrailingBackslash(folder) + target;
-    Target t = FindTarget(target);
+    Target t =
+        AnsiSameText(target, kOpenerProgram) && opener_ ? Target{0, *opener_} : FindTarget(target);
     if (t.error) return t.error;
     if (IsExecutableFile(t.host)) {
         // The opener takes exactly one document or address. Its parameter text is that one,

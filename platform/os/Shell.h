@@ -11,7 +11,9 @@
 //   Windows command-line rules, and each that is a Windows path on a mapped drive, or a
 //   file address of one, is given as the host path or host file address.
 // - A program path ending in ".EXE" whose host file does not exist is run without the
-//   extension (this is how the registry's browser command names xdg-open).
+//   extension.
+// - The opener has a Windows name of its own (kOpenerProgram), which the registry's
+//   browser command gives: no drive holds the host's programs.
 // - The opener started as a program gets its whole parameter text as the one document it
 //   takes, blanks and all.
 // - Children run in their own session with no standard input, and are reaped when they
@@ -40,6 +42,9 @@ constexpr int SE_ERR_NOASSOC = 31;
 // What the host shell answers when it started something.
 constexpr int kShellExecuteStarted = 42;
 constexpr unsigned kWinExecStarted = 33;
+
+// The Windows name under which the shell starts its opener, in any case.
+inline constexpr const char* kOpenerProgram = "C:\\WINDOWS\\XDG-OPEN.EXE";
 
 class IShell {
   public:

@@ -105,13 +105,30 @@ std::optional<std::string> CanonicalFolder(const std::string& dir) {
     return std::string(resolved);
 }
 
+bool Within(const std::string& path, const std::string& folder) {
+    if (folder == "/") return true;
+    return path == folder ||
+           (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+            path[folder.size()] == '/');
+}
+
+// Whether Host, found below the drive's folder, is still on the drive once its symbolic
+// links are followed. A name that does not exist yet is judged by its folder; a link that
+// leads nowhere is refused, since creating a file through it would write where it points.
+bool StaysOnDrive(const std::string& host, const std::string& driveFolder) {
+    auto root = CanonicalFolder(driveFolder);
+    if (!root) return false;
+    if (auto real = CanonicalFolder(host)) return Within(*real, *root);
+    struct stat st {};
+    if (::lstat(host.c_str(), &st) == 0) return false;
+    const std::size_t slash = host.rfind('/');
+    auto folder = CanonicalFolder(slash == 0 ? "/" : host.substr(0, slash));
+    return folder && Within(*folder, *root);
+}
+
 } // namespace
 
 // ---- Drive map ---------------------------------------------------------------------------
-
-TDriveMap::TDriveMap() {
-    drives_['Z'] = "/";
-}
 
 bool TDriveMap::Map(char letter, const std::string& hostFolder) {
     auto l = DriveLetter(letter);
@@ -147,7 +164,8 @@ AnsiString GetCurrentDir() {
             std::error_code ec;
             auto cwd = std::filesystem::current_path(ec);
             AnsiString w = ec ? AnsiString() : WinPathFromHost(cwd.string());
-            ns.currentDir = w.empty() ? AnsiString("Z:\\") : IncludeTrailingBackslash(w);
+            // A folder on no drive: relative paths lead nowhere, as from an unmapped drive.
+            ns.currentDir = w.empty() ? AnsiString("C:\\") : IncludeTrailingBackslash(w);
         }
     }
     return ns.currentDir;
@@ -188,6 +206,7 @@ std::optional<std::string> HostPath(const AnsiString& winPath) {
             return std::nullopt;
         }
     }
+    if (!StaysOnDrive(host, *folder)) return std::nullopt;
     return host;
 }
 
@@ -252,8 +271,14 @@ std::optional<std::string> PrivateTempFolder() {
 AnsiString GetTempPath() {
     auto folder = PrivateTempFolder();
     if (!folder) return {};
-    AnsiString w = WinPathFromHost(*folder);
-    return w.empty() ? w : IncludeTrailingBackslash(w);
+    TDriveMap& drives = DriveMap();
+    std::optional<char> letter;
+    for (const auto& [l, mapped] : drives.Drives())
+        if (mapped == *folder) letter = l;
+    for (char l = 'Z'; !letter && l >= 'C'; --l)
+        if (!drives.Folder(l) && drives.Map(l, *folder)) letter = l;
+    if (!letter) return {};
+    return AnsiString(1, *letter) + ":\\";
 }
 
 // ---- Command line ------------------------------------------------------------------------

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-// Drive letters and the host folders they stand for. Z: is the host's root, as Wine has it.
+// Drive letters and the host folders they stand for. No letter stands for the host's root:
+// what a disc's files name can reach only the drives the program was given.
 class TDriveMap {
   public:
-    TDriveMap();
     // Letter in either case; HostFolder an absolute host path. False for anything else.
     bool Map(char letter, const std::string& hostFolder);
     void Unmap(char letter);
@@ -46,7 +46,8 @@ bool SetCurrentDir(const AnsiString& dir);
 // is found without regard to case; a missing last component is kept as written, so that a
 // file can be created there. Nullopt when the path is empty, names an unmapped drive or a
 // network share, or a component before the last does not exist as a folder (what the
-// system calls "path not found").
+// system calls "path not found"), and when the path, its symbolic links followed, leaves
+// the drive's folder: a link on a disc that points elsewhere on the host leads nowhere.
 std::optional<std::string> HostPath(const AnsiString& winPath);
 // The Windows path of a host path, under the mapped drive whose folder holds it most
 // closely; empty when no drive holds it. Host names the code page cannot spell come out
@@ -55,8 +56,10 @@ AnsiString WinPathFromHost(const std::string& hostPath);
 
 // The user's private temporary folder, created on first use with mode 0700 and refused
 // when it is not a real folder owned by the user: $XDG_RUNTIME_DIR/kyrel when that folder
-// is usable, else $XDG_CACHE_HOME/kyrel/tmp (~/.cache/kyrel/tmp). Returned as a Windows path
-// ending in "\"; empty when no such folder can be had.
+// is usable, else $XDG_CACHE_HOME/kyrel/tmp (~/.cache/kyrel/tmp). It is a drive of its own:
+// the letter that already stands for it, else the last letter no drive has, mapped on first
+// use (Z: unless the command line took it). Returned as that drive's root ("Z:\"); empty
+// when no such folder can be had or every letter is taken.
 AnsiString GetTempPath();
 // The host folder behind GetTempPath, or nullopt.
 std::optional<std::string> PrivateTempFolder();
@@ -77,8 +80,8 @@ inline constexpr const char* kProgramFileName = "KYREL.EXE";
 //   --cd DIR        DIR is the CD the program runs from: drive D:, program D:\KYREL.EXE
 //   --drive L=DIR   maps drive letter L to DIR (repeatable; D: is the CD's own letter)
 // Without --cd, BundledCdDir is the CD. Every other argument reaches the front-end as it
-// stands, converted from UTF-8 to Windows-1252. The drive map starts afresh (Z: the host's
-// root) and the current folder is the CD's root. Returns an error text for a bad option,
+// stands, converted from UTF-8 to Windows-1252. The drive map starts afresh and the current
+// folder is the CD's root. Returns an error text for a bad option,
 // and then changes nothing.
 [[nodiscard]] std::string ParseCommandLine(int argc, char** argv, const std::string& bundledCdDir);
 // For tests: the program file and arguments as the front-end sees them; the current folder

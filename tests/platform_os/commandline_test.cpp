@@ -64,8 +64,7 @@ TEST_F(CommandLineTest, SetsUpTheCdTheDrivesAndTheArguments) {
         EXPECT_EQ(Arguments(), c.arguments);
         EXPECT_EQ(ParamStr(ParamCount() + 1), "");
         EXPECT_EQ(DriveMap().Folder('D'), c.d);
-        EXPECT_EQ(DriveMap().Folder('Z'), "/");
-        EXPECT_EQ(DriveMap().Drives().size(), 2 + c.more.size());
+        EXPECT_EQ(DriveMap().Drives().size(), 1 + c.more.size()) << "no letter for the host";
         for (const auto& [letter, folder] : c.more) EXPECT_EQ(DriveMap().Folder(letter), folder);
         EXPECT_EQ(GetCurrentDir(), "D:\\");
     }

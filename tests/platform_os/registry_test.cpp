@@ -1,6 +1,7 @@
 // The read-only registry view and the browser command it presents.
 #include "Registry.h"
 #include "Shell.h"
+#include "SysUtils.h"
 #include "System.h"
 #include "WinPath.h"
 #include "testing/FakeRegistry.h"
@@ -59,7 +60,7 @@ TEST(TRegistry, OpensKeysWithoutRegardToCaseAndNeverCreates) {
 
 // The command's program: what a reader finds by the ".EXE" in it, quotes removed.
 AnsiString ProgramOf(const AnsiString& command) {
-    auto exe = command.find(".exe");
+    auto exe = UpperCase(command).find(".EXE");
     EXPECT_NE(exe, AnsiString::npos) << command;
     AnsiString program = command.substr(0, exe + 4);
     EXPECT_EQ(program.front(), '"');
@@ -82,10 +83,10 @@ TEST(DesktopRegistry, PresentsTheOpenerAsTheHtmlCommand) {
     reg.CloseKey();
     ASSERT_TRUE(reg.OpenKeyReadOnly(cls + "\\shell\\open\\command"));
     AnsiString command = reg.ReadString("");
-    EXPECT_EQ(command, "\"" + WinPathFromHost(ARGV_DUMP) + ".exe\" \"%1\"");
+    EXPECT_EQ(command, "\"C:\\WINDOWS\\XDG-OPEN.EXE\" \"%1\"");
 
-    // The shell runs that program, given a file address of a page on the CD.
-    HostShell shell;
+    // The shell runs its opener under that name, given a file address of a page on the CD.
+    HostShell shell{std::string(ARGV_DUMP)};
     AnsiString params = " file://E:\\DOCS\\PAGE.HTM";
     ASSERT_EQ(shell.ShellExecute(nullptr, nullptr, ProgramOf(command).c_str(), params.c_str(),
                                  nullptr, SW_SHOWNOACTIVATE),

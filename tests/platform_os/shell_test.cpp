@@ -140,14 +140,12 @@ TEST_F(HostShellTest, AddressesAndDocumentsGoToTheOpener) {
 }
 
 TEST_F(HostShellTest, TheOpenerStartedAsAProgramGetsItsDocumentAsOneArgument) {
-    // The browser command that the registry presents is the opener itself; a page in a
-    // folder with a blank in its name is still one document.
+    // The browser command that the registry presents is the opener itself, under the
+    // shell's name for it in any case; a page in a folder with a blank in its name is still
+    // one document.
     tree_.Write("My Docs/Page.htm", "<p>");
-    AnsiString opener = "Z:" + AnsiString(ARGV_DUMP);
-    for (char& c : opener)
-        if (c == '/') c = '\\';
-    ASSERT_EQ(shell_.ShellExecute(nullptr, nullptr, opener.c_str(), " file://E:\\MY DOCS\\PAGE.HTM",
-                                  nullptr, SW_SHOWNOACTIVATE),
+    ASSERT_EQ(shell_.ShellExecute(nullptr, nullptr, "c:\\windows\\xdg-open.exe",
+                                  " file://E:\\MY DOCS\\PAGE.HTM", nullptr, SW_SHOWNOACTIVATE),
               kShellExecuteStarted);
     EXPECT_EQ(Received(), (std::vector<std::string>{tree_.Root(),
                                                     HostArgument("file://E:\\MY DOCS\\PAGE.HTM")}));

@@ -1,6 +1,7 @@
 // Texts, Windows paths, the code page and whole-file reading and writing.
 #include "Exceptions.h"
 #include "SysUtils.h"
+#include "WinPath.h"
 #include "testing/Fixtures.h"
 #include "testing/NamespaceGuard.h"
 
@@ -160,7 +161,8 @@ TEST_F(FilesTest, AFileIsReadToItsEndWhateverSizeItClaims) {
     // The kernel's own files say they are empty and are not.
     const std::string version = ReadHostFile("/proc/version");
     ASSERT_EQ(version.rfind("Linux version", 0), 0u);
-    EXPECT_EQ(ReadFileBytes("Z:\\proc\\version"),
+    ASSERT_TRUE(DriveMap().Map('P', "/proc"));
+    EXPECT_EQ(ReadFileBytes("P:\\VERSION"),
               std::vector<std::uint8_t>(version.begin(), version.end()));
     // Larger than one read's worth.
     tree_.Write("Big.bin", std::string(200000, 'k'));

@@ -30,10 +30,22 @@ TEST_F(TempPathTest, LivesInTheRuntimeFolderWhenThereIsOne) {
     ::chmod(runtime_.c_str(), 0700);
     ScopedEnv run("XDG_RUNTIME_DIR", runtime_.c_str()), cache("XDG_CACHE_HOME", cache_.c_str());
     AnsiString temp = GetTempPath();
-    EXPECT_EQ(temp, WinPathFromHost(runtime_ + "/kyrel") + "\\");
+    EXPECT_EQ(temp, "Z:\\");
     EXPECT_EQ(HostPath(temp), runtime_ + "/kyrel");
     EXPECT_EQ(ModeOf(runtime_ + "/kyrel"), 0700);
     EXPECT_FALSE(std::filesystem::exists(cache_));
+}
+
+// The folder is a drive of its own, the last letter free, so that no letter needs to stand
+// for the host's root to reach it; asked again, it is the same drive.
+TEST_F(TempPathTest, IsADriveOfItsOwnUnderTheLastFreeLetter) {
+    ::chmod(runtime_.c_str(), 0700);
+    ScopedEnv run("XDG_RUNTIME_DIR", runtime_.c_str());
+    ASSERT_TRUE(DriveMap().Map('Z', tree_.Folder("taken")));
+    EXPECT_EQ(GetTempPath(), "Y:\\");
+    EXPECT_EQ(GetTempPath(), "Y:\\");
+    EXPECT_EQ(DriveMap().Folder('Y'), runtime_ + "/kyrel");
+    EXPECT_EQ(WinPathFromHost(runtime_ + "/kyrel/KYRV.HTM"), "Y:\\KYRV.HTM");
 }
 
 TEST_F(TempPathTest, ElseInTheUsersCache) {

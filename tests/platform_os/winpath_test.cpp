@@ -1,10 +1,13 @@
 // The drive map: Windows paths to host paths and back.
+#include "Exceptions.h"
 #include "SysUtils.h"
 #include "WinPath.h"
 #include "testing/Fixtures.h"
 #include "testing/NamespaceGuard.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -58,14 +61,39 @@ TEST_F(WinPathTest, FindsEachComponentWithoutRegardToCase) {
     for (const auto& c : cases) EXPECT_EQ(HostPath(c.win), c.host) << c.win;
 }
 
-TEST_F(WinPathTest, DriveZIsTheHostRoot) {
-    AnsiString root = "Z:" + tree_.Root();
-    for (char& c : root)
-        if (c == '/') c = '\\';
-    EXPECT_EQ(HostPath("Z:\\"), "/");
-    EXPECT_EQ(HostPath(root + "\\SND\\BOTON.WAV"), P("snd/Boton.WAV"));
+TEST_F(WinPathTest, NoLetterStandsForTheHostsRoot) {
     DriveMap() = TDriveMap();
-    EXPECT_EQ(WinPathFromHost("/usr/bin/env"), "Z:\\usr\\bin\\env");
+    for (char l = 'A'; l <= 'Z'; ++l) EXPECT_FALSE(DriveMap().Folder(l)) << l;
+    EXPECT_EQ(WinPathFromHost("/usr/bin/env"), "");
+}
+
+// A disc's symbolic links lead only where the disc itself goes: one that points off the
+// drive is a path that leads nowhere, for reading as for writing.
+TEST_F(WinPathTest, ALinkThatLeavesTheDriveLeadsNowhere) {
+    TempFolder outside;
+    outside.Write("secret.txt", "x");
+    outside.Folder("sub");
+    namespace fs = std::filesystem;
+    fs::create_symlink(outside.Path("secret.txt"), P("FUERA.TXT"));
+    fs::create_directory_symlink(outside.Path("sub"), P("afuera"));
+    fs::create_symlink(outside.Path("nada.txt"), P("ROTO.TXT"));
+    fs::create_symlink(P("snd/Boton.WAV"), P("dentro.wav"));
+    fs::create_symlink("..", P("snd/arriba"));
+    const struct {
+        const char* win;
+        std::optional<std::string> host;
+    } cases[] = {
+        {"E:\\FUERA.TXT", std::nullopt},
+        {"E:\\AFUERA\\NUEVO.TXT", std::nullopt},
+        {"E:\\AFUERA", std::nullopt},
+        {"E:\\ROTO.TXT", std::nullopt}, // would create a file where it points
+        {"E:\\DENTRO.WAV", P("dentro.wav")},
+        {"E:\\SND\\ARRIBA\\SND\\BOTON.WAV", P("snd/arriba/snd/Boton.WAV")},
+        {"E:\\SND\\NUEVO.WAV", P("snd/NUEVO.WAV")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HostPath(c.win), c.host) << c.win;
+    EXPECT_FALSE(FileExists("E:\\FUERA.TXT"));
+    EXPECT_THROW(ReadFileBytes("E:\\FUERA.TXT"), EFOpenError);
 }
 
 TEST_F(WinPathTest, HostPathsComeBackUnderTheClosestDrive) {
@@ -77,7 +105,6 @@ TEST_F(WinPathTest, HostPathsComeBackUnderTheClosestDrive) {
     EXPECT_EQ(WinPathFromHost(P("Ñandú/Año.txt")), "E:\\\xD1"
                                                    "and\xFA\\A\xF1o.txt");
     EXPECT_EQ(WinPathFromHost(P("Bmpx/y")), "E:\\Bmpx\\y"); // F: holds Bmp, not Bmpx
-    DriveMap().Unmap('Z');
     EXPECT_EQ(WinPathFromHost("/usr/bin/env"), "");
 }
 

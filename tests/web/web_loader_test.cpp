@@ -3,6 +3,7 @@
 // never shown starts nothing of the engine.
 #include "NativeViews.h"
 #include "WebBrowser.h"
+#include "WinPath.h"
 #include "testing/Harness.h"
 
 #include <QGuiApplication>
@@ -25,6 +26,7 @@ class WebLoader : public ::testing::Test {
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("kyrel-web-loader-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
+        DriveMap().Map('D', dir_.string());
         std::ofstream(dir_ / "text.so") << "not a library\n";
     }
     void TearDown() override {
@@ -40,7 +42,7 @@ class WebLoader : public ::testing::Test {
         try {
             TWebBrowser1 browser(&form);
             stage = "made: ";
-            browser.Navigate("Z:\\tmp\\page.htm");
+            browser.Navigate("D:\\PAGE.HTM");
             return "shown";
         } catch (const EOleError& e) {
             return stage + e.Message();
@@ -115,7 +117,7 @@ TEST_F(WebLoader, MakingABrowserLoadsNoEngineAndAPageWithoutAWindowStartsNone) {
     TForm form;
     auto* browser = new TWebBrowser1(&form);
     EXPECT_FALSE(engineLoaded());
-    browser->Navigate("Z:\\tmp\\page.htm");
+    browser->Navigate("D:\\PAGE.HTM");
     h.Dispatch();
     EXPECT_TRUE(engineLoaded());
     delete browser;
