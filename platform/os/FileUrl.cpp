@@ -11,13 +11,14 @@ int HexDigit(char c) {
 
 } // namespace
 
-std::string FileUrl(const std::string& hostPath) {
+std::string PercentEncoded(std::string_view bytes, std::string_view plain) {
     static const char* hex = "0123456789ABCDEF";
-    std::string out = "file://";
-    for (unsigned char c : hostPath) {
-        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                     c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
-        if (plain) {
+    std::string out;
+    for (unsigned char c : bytes) {
+        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                                (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
+                                c == '~' || plain.find(static_cast<char>(c)) != plain.npos;
+        if (unreserved) {
             out += static_cast<char>(c);
         } else {
             out += '%';
@@ -26,6 +27,10 @@ std::string FileUrl(const std::string& hostPath) {
         }
     }
     return out;
+}
+
+std::string FileUrl(const std::string& hostPath) {
+    return "file://" + PercentEncoded(hostPath);
 }
 
 std::string PercentDecoded(const std::string& s) {

@@ -5,6 +5,7 @@
 // module is opened when a browser first gets a page or a window, and stays open; its views
 // report to the program through the adapter here, which hands the reports to the program's
 // queue.
+#include "DriveFile.h"
 #include "Forms.h"
 #include "NativeViews.h"
 #include "WebBrowser.h"
@@ -91,6 +92,27 @@ std::string EngineHelperProgram() {
     return {};
 }
 
+// The drives as the module's pages read them.
+class Drives final : public kyweb::IWebProgram {
+  public:
+    std::unique_ptr<kyweb::IDriveFileReader> OpenDriveFile(const std::string& driveUrl) override {
+        const AnsiString path = WinPathOfDriveUrl(driveUrl);
+        auto file = path.empty() ? nullptr : ::OpenDriveFile(path);
+        if (!file) return nullptr;
+        return std::make_unique<Reader>(std::move(file));
+    }
+
+  private:
+    struct Reader final : kyweb::IDriveFileReader {
+        explicit Reader(std::unique_ptr<IDriveFile> f) : file(std::move(f)) {}
+        std::uint64_t Size() const override { return file->Size(); }
+        long long Read(std::uint64_t offset, void* buffer, std::size_t n) override {
+            return file->Read(offset, buffer, n);
+        }
+        std::unique_ptr<IDriveFile> file;
+    };
+};
+
 // The module in the first of the files that opens; raises with the reason when none does.
 // A module once opened is never closed: the engine's threads and the toolkit's tables of
 // types outlive any one browser.
@@ -108,7 +130,9 @@ kyweb::IWebModule& OpenModule(const std::vector<std::string>& files) {
             continue;
         }
         auto entry = reinterpret_cast<KyrelWebEntryFunction>(::dlsym(lib, kyweb::kEntryName));
-        if (kyweb::IWebModule* module = entry ? entry(kyweb::kInterfaceVersion) : nullptr) {
+        static Drives drives;
+        if (kyweb::IWebModule* module =
+                entry ? entry(kyweb::kInterfaceVersion, &drives) : nullptr) {
             opened.emplace(file, module);
             return *module;
         }
@@ -165,8 +189,10 @@ class BrowserView final : public IWebBrowserView, private kyweb::IWebHost {
             if (*alive && CommandStateChange) CommandStateChange(command, enable);
         });
     }
-    std::string LocalFileOf(const std::string& fileUrl) override {
-        return ResolveFileUrl ? ResolveFileUrl(fileUrl) : std::string();
+    void LinkToOutside(const std::string& url) override {
+        Application->Post([this, alive = alive_, url] {
+            if (*alive && OutsideLink) OutsideLink(url);
+        });
     }
 
     const std::vector<std::string> files_;

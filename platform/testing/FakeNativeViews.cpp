@@ -25,6 +25,12 @@ void FakeWebView::Report(int command, bool enable) {
     });
 }
 
+void FakeWebView::ClickLinkToOutside(const std::string& url) {
+    Application->Post([this, alive = alive_, url] {
+        if (*alive && OutsideLink) OutsideLink(url);
+    });
+}
+
 FakeMovieView::FakeMovieView(FakeNativeViews& owner) : owner_(owner) {
     owner_.movies.push_back(this);
 }

@@ -23,6 +23,8 @@ class FakeWebView final : public IWebBrowserView {
     void Stop() override { log.push_back("stop"); }
     // The engine's report that going back or forward became possible or not.
     void Report(int command, bool enable);
+    // The engine's word that the user clicked a link to the web or to mail.
+    void ClickLinkToOutside(const std::string& url);
 
     std::vector<std::string> log;
     bool attached = false, showing = false;

@@ -1,11 +1,11 @@
 #include "WebBrowser.h"
 
 #include "FileUrl.h"
+#include "Shell.h"
 #include "SysUtils.h"
 #include "WinPath.h"
 
 #include <cctype>
-#include <filesystem>
 
 namespace {
 
@@ -15,6 +15,10 @@ bool StartsWithNoCase(const std::string& s, const char* prefix) {
         if (i >= s.size() || std::tolower(static_cast<unsigned char>(s[i])) != prefix[i])
             return false;
     return true;
+}
+
+bool IsWebAddress(const std::string& s) {
+    return StartsWithNoCase(s, "http://") || StartsWithNoCase(s, "https://");
 }
 
 // The path of a file: URL, decoded, without its query or fragment.
@@ -35,33 +39,13 @@ bool IsDrivePath(const std::string& path, std::size_t at) {
            path[at + 1] == ':';
 }
 
-} // namespace
+constexpr char kDriveUrlStart[] = "kyrel://";
 
-std::string HostFileOfUrl(const std::string& fileUrl) {
-    if (!StartsWithNoCase(fileUrl, "file:")) return {};
-    const std::string path = UrlPath(fileUrl);
-    std::optional<std::string> host;
-    if (IsDrivePath(path, 1) && path[0] == '/') {
-        host = HostPath(Utf8ToAnsi(path.substr(1)));
-    } else if (IsDrivePath(path, 0)) {
-        host = HostPath(Utf8ToAnsi(path));
-    } else {
-        std::error_code ec;
-        if (std::filesystem::exists(path, ec)) return path;
-        // A host path spelled in another case than the CD's: found again through the drive
-        // that holds it.
-        AnsiString win = WinPathFromHost(path);
-        if (!win.empty()) host = HostPath(win);
-    }
-    std::error_code ec;
-    if (!host || !std::filesystem::exists(*host, ec)) return {};
-    return *host;
-}
+} // namespace
 
 std::string WebAddressToUrl(const AnsiString& address) {
     if (address.empty()) return "about:blank";
-    if (StartsWithNoCase(address, "http://") || StartsWithNoCase(address, "https://"))
-        return AnsiToUtf8(address);
+    if (IsWebAddress(address)) return AnsiToUtf8(address);
     AnsiString winPath = address;
     if (StartsWithNoCase(address, "file:")) {
         std::string path = UrlPath(AnsiToUtf8(address));
@@ -69,10 +53,31 @@ std::string WebAddressToUrl(const AnsiString& address) {
         if (!IsDrivePath(path, 0)) return {};
         winPath = Utf8ToAnsi(path);
     }
-    if (winPath.empty()) return {};
-    std::optional<std::string> host = HostPath(winPath);
-    if (!host) return {};
-    return FileUrl(*host);
+    if (winPath.empty() || !HostPath(winPath)) return {};
+    // The page's own address keeps the path as the CD names it: its links are read against
+    // it, and each is found in any case when it is read.
+    const AnsiString full = ExpandFileName(winPath);
+    std::string path = AnsiToUtf8(full.substr(2));
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    return kDriveUrlStart + std::string(1, static_cast<char>(std::tolower(full[0]))) +
+           PercentEncoded(path);
+}
+
+AnsiString WinPathOfDriveUrl(const std::string& url) {
+    if (!StartsWithNoCase(url, kDriveUrlStart)) return {};
+    const std::string rest = url.substr(sizeof kDriveUrlStart - 1);
+    if (rest.empty() || !std::isalpha(static_cast<unsigned char>(rest[0])) ||
+        (rest.size() > 1 && rest[1] != '/'))
+        return {};
+    std::string path = rest.size() > 1 ? rest.substr(1) : "/";
+    path.resize(path.find_first_of("?#") == std::string::npos ? path.size()
+                                                              : path.find_first_of("?#"));
+    AnsiString win = AnsiString(1, static_cast<char>(std::toupper(rest[0]))) + ":" +
+                     Utf8ToAnsi(PercentDecoded(path));
+    for (char& c : win)
+        if (c == '/') c = '\\';
+    return win;
 }
 
 TWebBrowser1::TWebBrowser1(TWinControl* parent) : TNativeControl(parent, kWebBrowserClassId) {
@@ -80,14 +85,22 @@ TWebBrowser1::TWebBrowser1(TWinControl* parent) : TNativeControl(parent, kWebBro
     Web().CommandStateChange = [this](int command, bool enable) {
         if (OnCommandStateChange) OnCommandStateChange(this, command, enable);
     };
-    Web().ResolveFileUrl = HostFileOfUrl;
+    Web().OutsideLink = [](const std::string& url) { OpenOutside(url); };
 }
 
 IWebBrowserView& TWebBrowser1::Web() {
     return static_cast<IWebBrowserView&>(View());
 }
 
+void TWebBrowser1::OpenOutside(const std::string& url) {
+    // Only what a page may hand on: the web to the desktop's browser, mail to its mail
+    // program, each address as one argument.
+    if (!IsWebAddress(url) && !StartsWithNoCase(url, "mailto:")) return;
+    ShellExecute(nullptr, nullptr, Utf8ToAnsi(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
 void TWebBrowser1::Navigate(const AnsiString& address) {
+    if (IsWebAddress(address)) return OpenOutside(AnsiToUtf8(address));
     const std::string url = WebAddressToUrl(address);
     if (url.empty()) throw EOleError("The address cannot be opened: " + address);
     Web().Navigate(url);

@@ -17,8 +17,8 @@ constexpr int CSC_NAVIGATEBACK = 2;
 
 class IWebBrowserView : public INativeView {
   public:
-    // Starts loading a URL (file:, http: or https:); what cannot be shown is the page's
-    // own affair.
+    // Starts loading a URL (kyrel: for a file of a drive, or about:blank); what cannot be
+    // shown is the page's own affair.
     virtual void Navigate(const std::string& url) = 0;
     virtual void GoBack() = 0;
     virtual void GoForward() = 0;
@@ -26,10 +26,9 @@ class IWebBrowserView : public INativeView {
     // Set by the control: the view calls it on the GUI thread, from the program's queue
     // (Application->Post), whenever going back or forward becomes possible or impossible.
     std::function<void(int command, bool enable)> CommandStateChange;
-    // Set by the control: maps a file: URL of the engine's to the host file it means, the
-    // Windows namespace's way (drive letters, any case), so that links and pictures inside
-    // a CD's pages are found; empty when it names nothing there.
-    std::function<std::string(const std::string& fileUrl)> ResolveFileUrl;
+    // Set by the control: the view calls it on the GUI thread, from the program's queue,
+    // when the user clicked a link to a web or mail address, which the view does not follow.
+    std::function<void(const std::string& url)> OutsideLink;
 };
 
 class TWebBrowser1 : public TNativeControl {
@@ -37,8 +36,9 @@ class TWebBrowser1 : public TNativeControl {
     // Raises EOleError when the browser cannot be made.
     explicit TWebBrowser1(TWinControl* parent);
 
-    // A local Windows path ("D:\WEB\INDEX.HTM"), a file:/// address with a drive letter, or
-    // an http(s) address; empty shows a blank page. Raises EOleError for an address of no
+    // A local Windows path ("D:\WEB\INDEX.HTM") or a file:/// address with a drive letter;
+    // empty shows a blank page. An http(s) address goes to the desktop's browser, as a link
+    // to one does: the view shows only the drives. Raises EOleError for an address of no
     // kind the browser reads, or a path that leads nowhere (an unmapped drive, a missing
     // folder on the way).
     void Navigate(const AnsiString& address);
@@ -50,12 +50,14 @@ class TWebBrowser1 : public TNativeControl {
 
   private:
     IWebBrowserView& Web();
+    static void OpenOutside(const std::string& url);
 };
 
 // The URL that the browser is given for an address, as Navigate reads it: Windows paths
-// and file:/// addresses become file: URLs of the host file (its real name where one
-// matches in any case, else the translated path); http(s) addresses are kept as they are;
-// the empty address is the blank page. Empty for an address of no kind the browser reads.
+// and file:/// addresses become kyrel: URLs of the drive's file (kyrel://d/WEBS/INDEX.HTM,
+// the path as written, percent-encoded UTF-8); http(s) addresses are kept as they are; the
+// empty address is the blank page. Empty for an address of no kind the browser reads, or a
+// path that leads nowhere.
 std::string WebAddressToUrl(const AnsiString& address);
-// The host file that a file: URL names, found the namespace's way; empty when none does.
-std::string HostFileOfUrl(const std::string& fileUrl);
+// The Windows path a kyrel: URL names (query and fragment left out); empty for any other.
+AnsiString WinPathOfDriveUrl(const std::string& url);

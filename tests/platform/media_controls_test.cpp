@@ -23,26 +23,27 @@ struct Cd {
         root.Write("my web/a#1.htm");
         DriveMap().Map('D', root.Root());
     }
-    std::string Url(const std::string& relative) { return "file://" + root.Path(relative); }
 };
 
 } // namespace
 
-TEST(WebAddress, BecomesTheUrlOfTheFileItNamesInAnyCase) {
+TEST(WebAddress, BecomesTheDriveUrlOfThePathAsTheCdNamesIt) {
     Cd cd;
     struct Case {
         const char* address;
         std::string url;
     } cases[] = {
-        {"D:\\WEBS\\SITIO\\INDEX.HTM", cd.Url("webs/sitio/index.htm")},
-        {"d:/webs/Sitio/Index.htm", cd.Url("webs/sitio/index.htm")},
-        {"file:///D:/WEBS/SITIO/INDEX.HTM", cd.Url("webs/sitio/index.htm")},
-        {"FILE:///D:\\WEBS\\SITIO\\INDEX.HTM", cd.Url("webs/sitio/index.htm")},
-        {"file:///D:/WEBS/SITIO/INDEX%2EHTM", cd.Url("webs/sitio/index.htm")},
-        // Blanks and signs that mean something in a URL are escaped.
-        {"D:\\MY WEB\\A#1.HTM", "file://" + cd.root.Root() + "/my%20web/a%231.htm"},
+        {"D:\\WEBS\\SITIO\\INDEX.HTM", "kyrel://d/WEBS/SITIO/INDEX.HTM"},
+        {"d:/webs/Sitio/Index.htm", "kyrel://d/webs/Sitio/Index.htm"},
+        {"file:///D:/WEBS/SITIO/INDEX.HTM", "kyrel://d/WEBS/SITIO/INDEX.HTM"},
+        {"FILE:///D:\\WEBS\\SITIO\\INDEX.HTM", "kyrel://d/WEBS/SITIO/INDEX.HTM"},
+        {"file:///D:/WEBS/SITIO/INDEX%2EHTM", "kyrel://d/WEBS/SITIO/INDEX.HTM"},
+        {"D:\\WEBS\\..\\..\\WEBS\\SITIO\\INDEX.HTM", "kyrel://d/WEBS/SITIO/INDEX.HTM"},
+        // Blanks, signs that mean something in a URL and letters beyond ASCII are escaped.
+        {"D:\\MY WEB\\A#1.HTM", "kyrel://d/MY%20WEB/A%231.HTM"},
+        {"D:\\MY WEB\\A%41?\xE9.HTM", "kyrel://d/MY%20WEB/A%2541%3F%C3%A9.HTM"},
         // A missing file is the page's affair: its URL is given all the same.
-        {"D:\\WEBS\\NUEVO.HTM", cd.Url("webs/NUEVO.HTM")},
+        {"D:\\WEBS\\NUEVO.HTM", "kyrel://d/WEBS/NUEVO.HTM"},
         {"http://example.invalid/a b", "http://example.invalid/a b"},
         {"HTTPS://example.invalid/", "HTTPS://example.invalid/"},
         {"", "about:blank"},
@@ -50,29 +51,29 @@ TEST(WebAddress, BecomesTheUrlOfTheFileItNamesInAnyCase) {
         {"Q:\\X.HTM", ""},
         {"D:\\NO\\X.HTM", ""},
         {"file:///X.HTM", ""},
+        {"file:///etc/passwd", ""},
         {"\\\\server\\share\\X.HTM", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(WebAddressToUrl(c.address), c.url) << c.address;
 }
 
-TEST(WebAddress, TheEnginesFileUrlsAreFoundAsTheCdsFiles) {
-    Cd cd;
-    const std::string index = cd.root.Path("webs/sitio/index.htm");
+TEST(WebAddress, ADriveUrlNamesTheWindowsPathOfItsFile) {
     struct Case {
-        std::string url, file;
+        std::string url;
+        AnsiString path;
     } cases[] = {
-        {cd.Url("webs/sitio/index.htm"), index},
-        // A link written in the CD's upper case, resolved by the engine against the page.
-        {"file://" + cd.root.Root() + "/WEBS/SITIO/INDEX.HTM", index},
-        {"file:///D:/WEBS/SITIO/INDEX.HTM", index},
-        {"file:///d:/webs/sitio/INDEX.HTM?x=1#arriba", index},
-        {"file://localhost/D:/WEBS/SITIO/INDEX.HTM", index},
-        {"file:///D:/MY%20WEB/A%231.HTM", cd.root.Path("my web/a#1.htm")},
-        {"file:///D:/WEBS/OTRA.HTM", ""},
-        {"file:///Q:/X.HTM", ""},
-        {"http://example.invalid/D:/WEBS/SITIO/INDEX.HTM", ""},
+        {"kyrel://d/WEBS/SITIO/INDEX.HTM", "D:\\WEBS\\SITIO\\INDEX.HTM"},
+        {"kyrel://d/webs/img/Foto.Gif?x=1#arriba", "D:\\webs\\img\\Foto.Gif"},
+        {"kyrel://z/KYRV.HTM", "Z:\\KYRV.HTM"},
+        {"kyrel://d/MY%20WEB/A%2541%3F%C3%A9.HTM", "D:\\MY WEB\\A%41?\xE9.HTM"},
+        {"kyrel://d", "D:\\"},
+        {"kyrel://d/", "D:\\"},
+        {"kyrel://dd/X.HTM", ""},
+        {"kyrel://7/X.HTM", ""},
+        {"file:///D:/WEBS/SITIO/INDEX.HTM", ""},
+        {"http://example.invalid/D:/X.HTM", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(HostFileOfUrl(c.url), c.file) << c.url;
+    for (const Case& c : cases) EXPECT_EQ(WinPathOfDriveUrl(c.url), c.path) << c.url;
 }
 
 TEST(WebBrowser, AnAddressThatLeadsNowhereRaisesAndReachesNoPage) {
@@ -82,7 +83,7 @@ TEST(WebBrowser, AnAddressThatLeadsNowhereRaisesAndReachesNoPage) {
     EXPECT_THROW(browser.Navigate("Q:\\X.HTM"), EOleError);
     browser.Navigate("D:\\WEBS\\SITIO\\INDEX.HTM");
     EXPECT_EQ(cd.h.Views().Web()->log,
-              (std::vector<std::string>{"navigate " + cd.Url("webs/sitio/index.htm")}));
+              (std::vector<std::string>{"navigate kyrel://d/WEBS/SITIO/INDEX.HTM"}));
     // The engine's reports reach the handler from the queue.
     std::vector<std::pair<int, bool>> reports;
     browser.OnCommandStateChange = [&](TObject* sender, int command, bool enable) {
@@ -93,6 +94,33 @@ TEST(WebBrowser, AnAddressThatLeadsNowhereRaisesAndReachesNoPage) {
     EXPECT_TRUE(reports.empty());
     cd.h.Dispatch();
     EXPECT_EQ(reports, (std::vector<std::pair<int, bool>>{{CSC_NAVIGATEBACK, true}}));
+}
+
+// The view shows only the drives: a web or mail address the user clicks, or the program
+// asks for, goes to the desktop's programs, each as one argument; no other kind goes anywhere.
+TEST(WebBrowser, WebAndMailAddressesGoToTheDesktopAndNothingElseDoes) {
+    Cd cd;
+    TForm form;
+    TWebBrowser1 browser(&form);
+    FakeWebView& view = *cd.h.Views().Web();
+    for (const char* url : {"https://example.invalid/a%20b?c=1", "http://example.invalid/",
+                            "mailto:alguien@example.invalid?subject=CD%20KYREL",
+                            "ftp://example.invalid/", "javascript:alert(1)", "file:///etc/passwd"})
+        view.ClickLinkToOutside(url);
+    EXPECT_TRUE(cd.h.Shell().ShellExecuteCalls().empty()); // from the queue only
+    cd.h.Dispatch();
+    browser.Navigate("http://example.invalid/programa");
+    std::vector<AnsiString> opened;
+    for (const ShellExecuteCall& call : cd.h.Shell().ShellExecuteCalls()) {
+        EXPECT_FALSE(call.Verb);
+        EXPECT_FALSE(call.Parameters);
+        opened.push_back(call.File.value_or("(none)"));
+    }
+    EXPECT_EQ(opened, (std::vector<AnsiString>{"https://example.invalid/a%20b?c=1",
+                                               "http://example.invalid/",
+                                               "mailto:alguien@example.invalid?subject=CD%20KYREL",
+                                               "http://example.invalid/programa"}));
+    EXPECT_TRUE(view.log.empty());
 }
 
 TEST(WebBrowser, AClassThatIsMissingCannotBeMade) {

@@ -486,7 +486,7 @@ TEST(MenuScreen, SectionsZeroAndOneShowTheirFileInTheViewer) {
         m.h.Advance(100);
         ASSERT_TRUE(VisorFrm->Visible());
         EXPECT_EQ(m.h.Views().Web()->log.back(),
-                  "navigate file://" + m.cd.Path(std::string(dir) + "/CAP/CAP1.HTM"));
+                  "navigate kyrel://d/" + std::string(dir) + "/CAP/CAP1.HTM");
         // Closed, the viewer shows the menu again as it was.
         const TRect r = VisorFrm->Hot->GetRegionBounds("CRUZ");
         const TPoint cruz =

@@ -3,7 +3,8 @@
 #include "WebModuleInterface.h"
 
 #ifdef WITH_ENTRY
-extern "C" __attribute__((visibility("default"))) kyweb::IWebModule* kyrel_web_module(int) {
+extern "C" __attribute__((visibility("default"))) kyweb::IWebModule*
+kyrel_web_module(int, kyweb::IWebProgram*) {
     return nullptr;
 }
 #else

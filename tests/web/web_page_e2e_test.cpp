@@ -11,6 +11,8 @@
 #include "WebBrowser.h"
 #include "WinPath.h"
 #include "kyvisor.h"
+#include "testing/FakeShell.h"
+#include "testing/LoopbackServer.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -35,6 +37,9 @@ class WebPage : public ::testing::Test {
   protected:
     void SetUp() override {
         system_.UseHost(host_);
+        auto shell = std::make_unique<FakeShell>();
+        shell_ = shell.get();
+        system_.UseShell(std::move(shell));
         previous_ = InstallSystem(&system_);
         ResetApplication();
         cd_ = fs::temp_directory_path() / ("kyrel-web-cd-" + std::to_string(::getpid()));
@@ -60,8 +65,25 @@ class WebPage : public ::testing::Test {
         return true;
     }
 
+    // The engine's view in the form's window, and its title.
+    QWidget* EngineView(TForm& form) {
+        QWidget* window = host_.WidgetOf(form);
+        for (QWidget* w : window ? window->findChildren<QWidget*>() : QList<QWidget*>())
+            if (qstrcmp(w->metaObject()->className(), "QWebEngineView") == 0) return w;
+        return nullptr;
+    }
+    std::string Title(TForm& form) {
+        QWidget* view = EngineView(form);
+        return view ? view->property("title").toString().toStdString() : std::string();
+    }
+    std::string PageUrl(TForm& form) {
+        QWidget* view = EngineView(form);
+        return view ? view->property("url").toUrl().toString().toStdString() : std::string();
+    }
+
     QtHost host_;
     TSystem system_;
+    FakeShell* shell_ = nullptr;
     ISystem* previous_ = nullptr;
     fs::path cd_;
 };
@@ -95,19 +117,8 @@ TEST_F(WebPage, APictureAndALinkInAnotherCaseAreFoundAndTheHistoryIsReported) {
     web->Navigate("D:\\WEBS\\INDEX.HTM");
     form.Show();
 
-    // The engine's view in the window, and its widget that takes the pointer.
-    auto engineView = [&]() -> QWidget* {
-        QWidget* window = host_.WidgetOf(form);
-        for (QWidget* w : window ? window->findChildren<QWidget*>() : QList<QWidget*>())
-            if (qstrcmp(w->metaObject()->className(), "QWebEngineView") == 0) return w;
-        return nullptr;
-    };
-    auto title = [&] {
-        QWidget* view = engineView();
-        return view ? view->property("title").toString().toStdString() : std::string();
-    };
-    ASSERT_TRUE(RunUntil([&] { return title() == "picture 8"; })) << "title: " << title();
-    QWidget* view = engineView();
+    ASSERT_TRUE(RunUntil([&] { return Title(form) == "picture 8"; })) << "title: " << Title(form);
+    QWidget* view = EngineView(form);
     EXPECT_EQ(view->geometry(), QRect(20, 20, 200, 150));
     EXPECT_TRUE(view->isVisible());
 
@@ -209,6 +220,162 @@ TEST_F(WebPage, AViewShownAgainNeverShowsThePageItLeft) {
     }
     EXPECT_EQ(shown(), 0x00FF00u);
     EXPECT_FALSE(leftPageSeen);
+}
+
+// A page of the CD tries every way it has of reaching the network: none reaches the server,
+// and the page stays where it was.
+TEST_F(WebPage, NothingOfACdsPageReachesTheNetwork) {
+    LoopbackServer server;
+    const std::string remote = server.Url();
+    Write("webs/index.htm",
+          "<html><head>"
+          "<link rel='stylesheet' href='" +
+              remote +
+              "estilo.css'>"
+              "<link rel='prefetch' href='" +
+              remote +
+              "prefetch.htm'>"
+              "<script src='" +
+              remote +
+              "guion.js'></script>"
+              "<meta http-equiv='refresh' content='0; url=" +
+              remote +
+              "refresco.htm'>"
+              "</head><body>"
+              "<img src='" +
+              remote +
+              "foto.png'>"
+              "<iframe src='" +
+              remote +
+              "marco.htm'></iframe>"
+              "<object data='" +
+              remote +
+              "objeto.swf'></object>"
+              "<form id='f' method='post' action='" +
+              remote +
+              "formulario'></form>"
+              "<script>\n"
+              "var tries = [];\n"
+              "function settle(p) { tries.push(p.then(function(){}, function(){})); }\n"
+              "settle(fetch('" +
+              remote +
+              "fetch'));\n"
+              "settle(new Promise(function(done) { var x = new XMLHttpRequest();\n"
+              "  x.onloadend = done; x.open('GET', '" +
+              remote +
+              "xhr'); x.send(); }));\n"
+              "settle(new Promise(function(done) { var i = new Image();\n"
+              "  i.onload = i.onerror = done; i.src = '" +
+              remote +
+              "imagen.png'; }));\n"
+              "settle(new Promise(function(done) { try { var w = new WebSocket('ws://127.0.0.1:" +
+              std::to_string(server.Port()) +
+              "/ws');\n"
+              "  w.onerror = w.onclose = done; } catch (e) { done(); } }));\n"
+              "try { navigator.sendBeacon('" +
+              remote +
+              "beacon', 'x'); } catch (e) {}\n"
+              "window.open('" +
+              remote +
+              "ventana.htm');\n"
+              "document.getElementById('f').submit();\n"
+              "location.replace('" +
+              remote +
+              "redirigido.htm');\n"
+              "Promise.all(tries).then(function() { setTimeout(function() {\n"
+              "  document.title = 'done'; }, 200); });\n"
+              "</script></body></html>");
+    TForm form;
+    form.SetBounds(10, 10, 320, 240);
+    auto* web = new TWebBrowser1(&form);
+    web->SetBounds(0, 0, 300, 200);
+    web->Navigate("D:\\WEBS\\INDEX.HTM");
+    form.Show();
+    ASSERT_TRUE(RunUntil([&] { return Title(form) == "done"; })) << "title: " << Title(form);
+    EXPECT_EQ(server.Requests(), std::vector<std::string>{});
+    EXPECT_EQ(PageUrl(form), "kyrel://d/WEBS/INDEX.HTM");
+    Application->ProcessMessages();
+    EXPECT_TRUE(shell_->ShellExecuteCalls().empty());
+}
+
+// A link to the web that the user clicks goes to the desktop's browser, address and all,
+// and the view stays on the CD's page.
+TEST_F(WebPage, AClickedLinkToTheWebGoesToTheDesktopsBrowser) {
+    LoopbackServer server;
+    const std::string remote = server.Url("/sitio.htm?a=1");
+    Write("webs/index.htm", "<html><body onload='document.title=\"ready\"'>"
+                            "<a href='" +
+                                remote +
+                                "' style='position:fixed; inset:0'>web</a>"
+                                "</body></html>");
+    TForm form;
+    form.SetBounds(10, 10, 320, 240);
+    auto* web = new TWebBrowser1(&form);
+    web->SetBounds(0, 0, 300, 200);
+    web->Navigate("D:\\WEBS\\INDEX.HTM");
+    form.Show();
+    ASSERT_TRUE(RunUntil([&] { return Title(form) == "ready"; })) << "title: " << Title(form);
+    QWidget* view = EngineView(form);
+    int clicks = 0;
+    ASSERT_TRUE(RunUntil([&] {
+        if (!shell_->ShellExecuteCalls().empty()) return true;
+        if (QWidget* w = view->focusProxy())
+            QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(100, 75)), ++clicks;
+        return false;
+    })) << clicks
+        << " clicks";
+    const ShellExecuteCall& call = shell_->ShellExecuteCalls().front();
+    EXPECT_EQ(call.File, remote);
+    EXPECT_FALSE(call.Parameters);
+    EXPECT_EQ(PageUrl(form), "kyrel://d/WEBS/INDEX.HTM");
+    EXPECT_EQ(server.Requests(), std::vector<std::string>{});
+}
+
+// A page's script reads the CD's files and nothing else of the host: not above the CD's root,
+// not another folder, not through a link on the CD that points off it, not another drive.
+TEST_F(WebPage, APagesScriptReadsTheCdAndNothingElseOfTheHost) {
+    // Beside the CD's folder on the host, and in another folder of the host.
+    const std::string secret = "kyrel-secreto-" + std::to_string(::getpid()) + ".txt";
+    const fs::path beside = cd_.parent_path() / secret;
+    const fs::path other = cd_.parent_path() / ("kyrel-otra-" + std::to_string(::getpid()));
+    fs::create_directories(other);
+    std::ofstream(beside) << "secreto";
+    std::ofstream(other / "OTRO.TXT") << "secreto";
+    fs::create_symlink(other / "OTRO.TXT", cd_ / "webs" / "enlace.txt");
+    Write("webs/datos.txt", "datos del cd");
+    Write("webs/index.htm",
+          "<html><body><script>\n"
+          "var names = ['DATOS.TXT', '../" +
+              secret + "', '../../" + secret +
+              "', 'ENLACE.TXT',\n"
+              "  'file://" +
+              beside.string() + "', 'file://" + (other / "OTRO.TXT").string() +
+              "',\n"
+              "  'file:///etc/hostname', 'file:///C:/" +
+              secret + "', 'kyrel://c/" + secret +
+              "'];\n"
+              "var got = [];\n"
+              "function next(i) {\n"
+              "  if (i == names.length) { document.title = got.join('|'); return; }\n"
+              "  var x = new XMLHttpRequest();\n"
+              "  x.onloadend = function() { got.push(x.status == 200 ? x.responseText : '-');\n"
+              "    next(i + 1); };\n"
+              "  try { x.open('GET', names[i]); x.send(); } catch (e) { got.push('-'); next(i + "
+              "1); }\n"
+              "}\n"
+              "next(0);\n"
+              "</script></body></html>");
+    TForm form;
+    form.SetBounds(10, 10, 320, 240);
+    auto* web = new TWebBrowser1(&form);
+    web->SetBounds(0, 0, 300, 200);
+    web->Navigate("D:\\WEBS\\INDEX.HTM");
+    form.Show();
+    const bool done = RunUntil([&] { return Title(form).find('|') != std::string::npos; });
+    fs::remove_all(other);
+    fs::remove(beside);
+    ASSERT_TRUE(done) << "title: " << Title(form);
+    EXPECT_EQ(Title(form), "datos del cd|-|-|-|-|-|-|-|-");
 }
 
 int main(int argc, char** argv) {

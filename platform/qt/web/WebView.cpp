@@ -3,8 +3,11 @@
 #include "UrlPolicy.h"
 #include "WebModuleInterface.h"
 
+#include <QChildEvent>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
+#include <QIODevice>
 #include <QImage>
 #include <QLoggingCategory>
 #include <QPalette>
@@ -19,8 +22,13 @@
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -36,45 +44,155 @@ void QuietEngineReport(QLoggingCategory* category) {
         category->setEnabled(QtInfoMsg, false);
 }
 
-// Chromium refuses to run as root inside its sandbox; the engine is told before it starts.
-// Its log lines on the terminal are left out unless the user asks for flags of their own.
+// Chromium refuses to run as root inside its sandbox: only then does the engine run without
+// it, and the user is told. Its log lines on the terminal are left out unless the user asks
+// for flags of their own.
 void PrepareEnvironment() {
-    if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+    if (::geteuid() == 0) {
+        ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+        std::fputs("kyrel: running as root: the web engine runs without its sandbox\n", stderr);
+    } else {
+        ::unsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    }
     ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-logging --log-level=3", 0);
     if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
         previousFilter = QLoggingCategory::installFilter(QuietEngineReport);
+    // Pages of the drive scheme are local content, as file: pages were: no page from
+    // elsewhere may load them, and they may ask for file: addresses, which the interceptor
+    // turns into the drive scheme's or refuses. Scripts read the CD's files with requests
+    // of their own, within the page's drive.
+    QWebEngineUrlScheme drives(kyweb::kDriveScheme);
+    drives.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    drives.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed |
+                    QWebEngineUrlScheme::CorsEnabled);
+    QWebEngineUrlScheme::registerScheme(drives);
 }
 
-// Requests of one page: local files found in any case, none for remote pages.
+kyweb::IWebProgram* program = nullptr;
+
+// A file of a drive as the engine reads it, a piece at a time.
+class DriveFileDevice final : public QIODevice {
+  public:
+    DriveFileDevice(std::unique_ptr<kyweb::IDriveFileReader> file, QObject* parent)
+        : QIODevice(parent), file_(std::move(file)) {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return static_cast<qint64>(file_->Size()); }
+
+  protected:
+    qint64 readData(char* data, qint64 max) override {
+        const qint64 at = pos();
+        if (at >= size()) return -1;
+        const long long got = file_->Read(static_cast<std::uint64_t>(at), data,
+                                          static_cast<std::size_t>(std::min(max, size() - at)));
+        return got <= 0 ? -1 : got;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+  private:
+    std::unique_ptr<kyweb::IDriveFileReader> file_;
+};
+
+// The drive scheme: each address found on the program's drives. What it does not find, or
+// finds off its drive, is missing to the page.
+class DriveScheme final : public QWebEngineUrlSchemeHandler {
+  public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+
+    void requestStarted(QWebEngineUrlRequestJob* job) override {
+        if (job->requestMethod() != "GET") return job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        const QUrl url = job->requestUrl();
+        auto file =
+            program ? program->OpenDriveFile(url.toString(QUrl::FullyEncoded | QUrl::RemoveQuery |
+                                                          QUrl::RemoveFragment)
+                                                 .toStdString())
+                    : nullptr;
+        if (!file) return job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        QByteArray head(static_cast<int>(std::min<std::uint64_t>(file->Size(), 512)), '\0');
+        if (file->Read(0, head.data(), static_cast<std::size_t>(head.size())) != head.size())
+            return job->fail(QWebEngineUrlRequestJob::RequestFailed);
+        const QByteArray type = ContentTypeOf(url.path(), head);
+        job->reply(type, new DriveFileDevice(std::move(file), job));
+    }
+};
+
+// Requests of every page: the drives, and what a page makes itself; nothing else.
 class Interceptor final : public QWebEngineUrlRequestInterceptor {
   public:
-    Interceptor(kyweb::IWebHost& host, QObject* parent)
-        : QWebEngineUrlRequestInterceptor(parent), host_(host) {}
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
 
     void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-        // The program's namespace lives on the GUI thread, where the engine asks.
-        const bool onGuiThread = QThread::currentThread() == thread();
-        RequestDecision d = DecideRequest(
-            info.requestUrl(), info.initiator(), info.firstPartyUrl(),
-            [&](const std::string& url) { return onGuiThread ? host_.LocalFileOf(url) : ""; });
+        RequestDecision d = DecideRequest(info.requestUrl());
         if (d.kind == RequestDecision::Block) info.block(true);
         if (d.kind == RequestDecision::Redirect) info.redirect(d.to);
     }
-
-  private:
-    kyweb::IWebHost& host_;
 };
 
-// Pages keep their script messages to themselves, and a link that asks for a new window
-// opens in the same view: the program has no windows of the browser's own.
+// When the user last pressed a button or a key on a view: a link followed within a moment
+// of it is one the user chose.
+class UserInput final : public QObject {
+  public:
+    using QObject::QObject;
+    bool Recent() const { return touched_ && !since_.hasExpired(); }
+
+  protected:
+    // The engine makes the widget that takes the input as it needs it, inside the view.
+    bool eventFilter(QObject* target, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::ChildAdded:
+            if (auto* child = static_cast<QChildEvent*>(e)->child(); child && target == parent())
+                child->installEventFilter(this);
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::KeyPress:
+        case QEvent::TouchBegin:
+            touched_ = true;
+            since_ = QDeadlineTimer(kMomentMs);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+  private:
+    static constexpr int kMomentMs = 1000;
+    bool touched_ = false;
+    QDeadlineTimer since_;
+};
+
+// Pages keep their script messages to themselves; a link that asks for a new window opens
+// in the same view, the program having no windows of the browser's own; and a page goes only
+// where the drives are, a link to the web or to mail going to the desktop's programs when the
+// user clicked it.
 class Page final : public QWebEnginePage {
   public:
-    using QWebEnginePage::QWebEnginePage;
+    Page(QWebEngineProfile* profile, QObject* parent, kyweb::IWebHost& host, const UserInput& input)
+        : QWebEnginePage(profile, parent), host_(host), input_(input) {}
 
   protected:
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
                                   const QString&) override {}
     QWebEnginePage* createWindow(WebWindowType) override { return this; }
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool mainFrame) override {
+        switch (DecideNavigation(url, mainFrame)) {
+        case Navigation::Follow:
+            return true;
+        case Navigation::Outside:
+            if (type == NavigationTypeLinkClicked && input_.Recent())
+                host_.LinkToOutside(url.toString(QUrl::FullyEncoded).toStdString());
+            return false;
+        case Navigation::Refuse:
+            return false;
+        }
+        return false;
+    }
+
+  private:
+    kyweb::IWebHost& host_;
+    const UserInput& input_;
 };
 
 // One profile for every view, kept in memory only: nothing is written to disk. It goes with
@@ -85,12 +203,18 @@ QWebEngineProfile& Profile() {
         profile = new QWebEngineProfile(QCoreApplication::instance());
         profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
         profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        profile->installUrlSchemeHandler(kyweb::kDriveScheme, new DriveScheme(profile));
+        profile->setUrlRequestInterceptor(new Interceptor(profile));
         QWebEngineSettings* s = profile->settings();
-        // Local pages show their own pictures and pages, and nothing from the network.
+        // The CD's pages show their own pictures and pages, and nothing from the network.
         s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
         s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
         s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
         s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+        s->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
+        s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+        // The pages of the CD's time name no character set and were written in this one.
+        s->setDefaultTextEncoding(QStringLiteral("windows-1252"));
     }
     return *profile;
 }
@@ -254,8 +378,10 @@ class EngineView final : public kyweb::IWebView {
     // before then. A window that goes takes the view with it; the next one makes it again.
     void Create(QWidget* parent) {
         view_ = new QWebEngineView(parent);
-        auto* page = new Page(&Profile(), view_);
-        page->setUrlRequestInterceptor(new Interceptor(host_, page));
+        auto* input = new UserInput(view_);
+        view_->installEventFilter(input);
+        for (QObject* child : view_->children()) child->installEventFilter(input);
+        auto* page = new Page(&Profile(), view_, host_, *input);
         view_->setPage(page);
         cover_ = new Cover(*view_);
         QObject::connect(page, &QWebEnginePage::urlChanged, view_, [this] { ReportHistory(); });
@@ -292,9 +418,11 @@ class Module final : public kyweb::IWebModule {
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) kyweb::IWebModule*
-kyrel_web_module(int interfaceVersion) {
-    if (interfaceVersion != kyweb::kInterfaceVersion) return nullptr;
-    PrepareEnvironment();
+kyrel_web_module(int interfaceVersion, kyweb::IWebProgram* drives) {
+    if (interfaceVersion != kyweb::kInterfaceVersion || !drives) return nullptr;
+    static const bool prepared = (PrepareEnvironment(), true);
+    (void)prepared;
+    program = drives;
     static Module module;
     return &module;
 }
