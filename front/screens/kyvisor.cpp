@@ -1,6 +1,7 @@
 #include "kyvisor.h"
 
 #include "Exceptions.h"
+#include "FileUrl.h"
 #include "Sound.h"
 #include "SysUtils.h"
 #include "WinPath.h"
@@ -16,6 +17,7 @@ TVisorFrm* VisorFrm = nullptr;
 namespace {
 
 constexpr std::size_t kMaxPath = 260;
+constexpr const char* kWrapperPageName = "KYRV.HTM";
 
 // The page's lines; %s stands for the picture's path.
 const char* const kWrapperLines[] = {
@@ -32,10 +34,43 @@ const char* const kWrapperLines[] = {
     "</HTML>",
 };
 
+// The picture's path as the page's address writes it: any name finds its picture (a "#",
+// "%" or blank stays part of it, a quote or "<" ends nothing), and a plain one is written as
+// it stands, backslashes and all.
+AnsiString PictureAddress(const AnsiString& picture) {
+    return PercentEncoded(AnsiToUtf8(picture), "\\:/!$'()*+,;=@");
+}
+
+// The picture's path as the page's text shows it.
+AnsiString PictureTitle(const AnsiString& picture) {
+    AnsiString out;
+    for (char c : picture) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
 AnsiString WithPicture(const char* line, const AnsiString& picture) {
     AnsiString s = line;
     auto at = s.find("%s");
-    if (at != AnsiString::npos) s.replace(at, 2, picture);
+    if (at == AnsiString::npos) return s;
+    const bool address = s.find("SRC=") != AnsiString::npos;
+    s.replace(at, 2, address ? PictureAddress(picture) : PictureTitle(picture));
     return s;
 }
 
@@ -52,12 +87,15 @@ template <class T> std::unique_ptr<T> MakeIfPossible(TWinControl* parent) {
 
 AnsiString WrapperPagePath() {
     AnsiString temp = GetTempPath();
+    // Without a temporary folder the page has no place: never the CD's folder.
+    if (temp.empty()) return {};
     if (temp.size() > kMaxPath) temp.resize(kMaxPath);
-    return AddPathDelimiter(temp) + "KYRV.HTM";
+    return AddPathDelimiter(temp) + kWrapperPageName;
 }
 
 void WriteWrapperPage(const AnsiString& Picture, AnsiString& Page) {
     Page = WrapperPagePath();
+    if (Page.empty()) throw EFCreateError(CreateErrorText(kWrapperPageName));
     TStringList lines;
     for (const char* line : kWrapperLines) lines.Add(WithPicture(line, Picture));
     lines.SaveToFile(Page);
@@ -279,7 +317,7 @@ void TVisorFrm::FormHide(TObject*) {
 void TVisorFrm::FormClose(TObject*, TCloseAction& Action) {
     if (Action != caHide || !BackForm) return;
     const AnsiString page = WrapperPagePath();
-    if (FileExists(page)) DeleteFile(page);
+    if (!page.empty() && FileExists(page)) DeleteFile(page);
     Application->ProcessMessages();
     BackForm->ShowMainScreen();
 }

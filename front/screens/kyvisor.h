@@ -63,7 +63,8 @@ class TVisorFrm : public TForm {
     bool MovieVisible() const { return Movie && Movie->Visible(); }
 };
 
-// The page that shows a picture: KYRV.HTM in the temporary folder.
+// The page that shows a picture: KYRV.HTM in the temporary folder; empty when there is no
+// temporary folder.
 AnsiString WrapperPagePath();
 // Writes the page for the picture (its path as Files holds it) and gives the page's path.
 // Raises the platform's file-creation error when it cannot be written.

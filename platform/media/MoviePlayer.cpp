@@ -10,6 +10,7 @@
 #include <mutex>
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -50,6 +51,7 @@ struct MoviePlayer::Impl {
     // What wakes the drawing thread: libmpv has news for the renderer, or the picture's
     // size has become known and the current picture should be drawn again at it.
     std::mutex wakeMutex;
+    MoviePlayer::Largest largest;
     std::condition_variable wake;
     bool updated = false, redraw = false;
 
@@ -121,6 +123,17 @@ void MoviePlayer::Impl::RunEvents() {
             if (api->get_property(mpv, "dwidth", MPV_FORMAT_INT64, &w) < 0 ||
                 api->get_property(mpv, "dheight", MPV_FORMAT_INT64, &h) < 0 || w <= 0 || h <= 0)
                 break;
+            // Pictures larger than the screen (a frame or an aspect made absurd) are never
+            // drawn: the movie stops as one that cannot be shown.
+            if (w > largest.width || h > largest.height) {
+                bool current;
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    current = started == wanted;
+                }
+                if (current) Command({"stop"});
+                break;
+            }
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 width = int(w);
@@ -192,7 +205,13 @@ void MoviePlayer::Impl::Draw(bool newFrame) {
         if (!newFrame) return;
         w = h = 16;
     }
-    std::shared_ptr<MovieFrame> frame = Buffer(w, h);
+    std::shared_ptr<MovieFrame> frame;
+    try {
+        frame = Buffer(w, h);
+    } catch (const std::bad_alloc&) {
+        // No memory for this picture now: the movie shows the last one, and goes on.
+        return;
+    }
     int size[2] = {w, h};
     char format[] = "bgr0";
     std::size_t stride = frame->stride;
@@ -230,9 +249,10 @@ void MoviePlayer::Impl::RunDrawer() {
     }
 }
 
-MoviePlayer::MoviePlayer(Callbacks callbacks) : impl_(std::make_unique<Impl>()) {
+MoviePlayer::MoviePlayer(Callbacks callbacks, Largest largest) : impl_(std::make_unique<Impl>()) {
     Impl& p = *impl_;
     p.callbacks = std::move(callbacks);
+    p.largest = largest;
     p.api = Mpv();
     if (!p.api) throw std::runtime_error("libmpv cannot be loaded");
     p.mpv = p.api->create();
@@ -252,6 +272,16 @@ MoviePlayer::MoviePlayer(Callbacks callbacks) : impl_(std::make_unique<Impl>()) 
     p.Option("sub-auto", "no");
     p.Option("audio-display", "no");
     p.Option("hwdec", "no");
+    // A movie is a file of the CD and nothing else: a "movie" that is a playlist, or that
+    // names other files or addresses, opens none of them.
+    p.Option("access-references", "no");
+    p.Option("load-unsafe-playlists", "no");
+    p.Option("demuxer-lavf-o", "protocol_whitelist=file");
+    p.Option("stream-lavf-o", "protocol_whitelist=file");
+    // The decoder refuses pictures larger than the screen before it makes room for them.
+    const std::string pixels =
+        "max_pixels=" + std::to_string(std::int64_t(largest.width) * largest.height);
+    p.Option("vd-lavc-o", pixels.c_str());
     p.Option("vo", "libmpv");
     p.Option("idle", "yes");
     // At its end a movie holds its last picture, paused, as a player on a page should.

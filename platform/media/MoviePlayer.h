@@ -43,16 +43,24 @@ class MoviePlayer {
         double position = 0, duration = 0;
     };
 
+    // The largest picture a movie may have: as large as the screen. A movie whose pictures
+    // are larger is damaged or made to harm, and is refused as one that cannot be shown.
+    struct Largest {
+        int width = 4096, height = 4096;
+    };
+
     // Loads libmpv when nothing has yet; raises std::runtime_error when it cannot be loaded
     // or started. Sound goes to the desktop's sound server, or nowhere when $KYREL_AO is
-    // "null" or the server cannot be reached.
-    explicit MoviePlayer(Callbacks callbacks);
+    // "null" or the server cannot be reached. The player opens local files only: no
+    // playlists, no references to other files, no network.
+    MoviePlayer(Callbacks callbacks, Largest largest);
     // Stops the threads and frees the player; no callback runs once it has returned.
     ~MoviePlayer();
     MoviePlayer(const MoviePlayer&) = delete;
     MoviePlayer& operator=(const MoviePlayer&) = delete;
 
-    // Opens a movie and plays it from the start; an empty path closes the movie.
+    // Opens a movie and plays it from the start; an empty path closes the movie. A file that
+    // is no movie, or one refused, never reports its size.
     void Open(const std::string& path);
     void Play();
     void Pause();

@@ -322,11 +322,11 @@ AnsiString OpenErrorText(const AnsiString& fileName) {
     return "Cannot open file \"" + fileName + "\"";
 }
 
+} // namespace
+
 AnsiString CreateErrorText(const AnsiString& fileName) {
     return "Cannot create file \"" + fileName + "\"";
 }
-
-} // namespace
 
 bool FileExists(const AnsiString& fileName) {
     struct stat st {};

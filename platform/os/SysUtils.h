@@ -78,6 +78,8 @@ std::vector<std::uint8_t> ReadFileBytes(const AnsiString& fileName);
 void WriteFileBytes(const AnsiString& fileName, const void* data, std::size_t size);
 void WriteFileBytes(const AnsiString& fileName, const std::vector<std::uint8_t>& bytes);
 void WriteFileBytes(const AnsiString& fileName, std::string_view bytes);
+// The message of the error raised for a file that cannot be created.
+AnsiString CreateErrorText(const AnsiString& fileName);
 
 // ---- Folder listing ----------------------------------------------------------------------
 

@@ -175,8 +175,15 @@ MoviePlayer* MovieView::Player() {
             },
             Qt::QueuedConnection);
     };
+    // No movie of a CD is larger than the screens it may be shown on.
+    MoviePlayer::Largest largest{0, 0};
+    for (QScreen* screen : QGuiApplication::screens()) {
+        largest.width = std::max(largest.width, screen->size().width());
+        largest.height = std::max(largest.height, screen->size().height());
+    }
+    if (largest.width <= 0 || largest.height <= 0) largest = {};
     try {
-        player_ = std::make_unique<MoviePlayer>(std::move(callbacks));
+        player_ = std::make_unique<MoviePlayer>(std::move(callbacks), largest);
     } catch (const std::exception&) {
         // No libmpv: the control stays, and shows nothing.
         playerFailed_ = true;

@@ -7,6 +7,7 @@
 #include "NativeViews.h"
 #include "testing/Fixtures.h"
 #include "testing/Harness.h"
+#include "testing/LoopbackServer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -305,32 +306,127 @@ TEST_F(MovieTest, TheBarsButtonTogglesAndItsTrackSeeks) {
     }));
 }
 
-TEST_F(MovieTest, AFileThatIsNoMovieNeverReportsAndTheNextMovieStillOpens) {
-    const std::string folder = ::testing::TempDir();
-    const std::string notAMovie = folder + "/movie_test_not_a_movie.avi";
-    std::ofstream(notAMovie) << "RIFF, and nothing a player could read after it";
-    DriveMap().Map('E', folder);
+// The movie with the size its headers give changed: the main header's, the video stream's
+// frame and its picture format's.
+std::string WithFrameSize(std::string avi, std::uint32_t width, std::uint32_t height) {
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) avi[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    auto put16 = [&](std::size_t at, std::uint32_t v) {
+        avi[at] = static_cast<char>(v), avi[at + 1] = static_cast<char>(v >> 8);
+    };
+    const std::size_t avih = avi.find("avih"), strh = avi.find("strhvids"), strf = avi.find("strf");
+    put32(avih + 8 + 32, width), put32(avih + 8 + 36, height);
+    put16(strh + 8 + 52, width), put16(strh + 8 + 54, height);
+    put32(strf + 8 + 4, width), put32(strf + 8 + 8, height);
+    return avi;
+}
+
+// A small AVI of red pictures of any size: run-length coded 8-bit pictures, a few bytes each
+// however large, so that a movie of any size costs the test nothing to make.
+std::string RedMovie(std::uint32_t width, std::uint32_t height, int frames = 3) {
+    auto u32 = [](std::uint32_t v) {
+        return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    };
+    auto u16 = [](std::uint32_t v) { return std::string{char(v), char(v >> 8)}; };
+    auto chunk = [&](const char* id, const std::string& data) {
+        return std::string(id, 4) + u32(std::uint32_t(data.size())) + data +
+               (data.size() % 2 ? std::string(1, '\0') : std::string());
+    };
+    auto list = [&](const char* type, const std::string& data) {
+        return chunk("LIST", std::string(type, 4) + data);
+    };
+    std::string picture;
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t left = width; left > 0;) {
+            const std::uint32_t run = std::min<std::uint32_t>(left, 255);
+            picture += char(run), picture += char(1);
+            left -= run;
+        }
+        picture += std::string("\0\0", 2);
+    }
+    picture += std::string("\0\1", 2);
+    std::string palette(256 * 4, '\0');
+    palette[4 + 2] = char(255);
+    const std::string avih = u32(100000) + u32(0) + u32(0) + u32(0x10) + u32(frames) + u32(0) +
+                             u32(1) + u32(0) + u32(width) + u32(height) + std::string(16, '\0');
+    const std::string strh = std::string("vids") + u32(0) + u32(0) + u32(0) + u32(0) + u32(1) +
+                             u32(10) + u32(0) + u32(frames) + u32(0) + u32(0xFFFFFFFF) + u32(0) +
+                             u16(0) + u16(0) + u16(width) + u16(height);
+    const std::string strf = u32(40) + u32(width) + u32(height) + u16(1) + u16(8) + u32(1) +
+                             u32(std::uint32_t(picture.size())) + u32(0) + u32(0) + u32(256) +
+                             u32(0) + palette;
+    std::string movi, index;
+    for (int f = 0; f < frames; ++f) {
+        index += std::string("00dc") + u32(0x10) + u32(std::uint32_t(4 + movi.size())) +
+                 u32(std::uint32_t(picture.size()));
+        movi += chunk("00dc", picture);
+    }
+    const std::string body =
+        list("hdrl",
+             chunk("avih", avih) + list("strl", chunk("strh", strh) + chunk("strf", strf))) +
+        list("movi", movi) + chunk("idx1", index);
+    return "RIFF" + u32(std::uint32_t(4 + body.size())) + "AVI " + body;
+}
+
+TEST_F(MovieTest, WhatIsNoMovieOrNoSafeOneNeverReportsAndTheNextMovieStillOpens) {
+    LoopbackServer server;
+    TempFolder folder;
+    folder.Write("no_movie.avi", "RIFF, and nothing a player could read after it");
+    folder.Write("playlist.avi", "#EXTM3U\n#EXTINF:6,Tobi\n" + server.Url("/tobi.avi") + "\n");
+    folder.Write("stream.avi", "#EXTM3U\n#EXT-X-TARGETDURATION:6\n#EXT-X-MEDIA-SEQUENCE:0\n"
+                               "#EXTINF:6.0,\n" +
+                                   server.Url("/segment.ts") + "\n#EXT-X-ENDLIST\n");
+    folder.Write("wide.avi", RedMovie(1000, 700));
+    folder.Write("absurd.avi", WithFrameSize(RedMovie(320, 200), 65535, 65535));
+    DriveMap().Map('E', folder.Root());
     struct Case {
         const char* name;
         const char* file;
     };
     const Case cases[] = {
         {"missing", "D:\\EMANGA\\VIDEO\\NOSUCH.AVI"},
-        {"not a movie", "E:\\movie_test_not_a_movie.avi"},
+        {"not a movie", "E:\\NO_MOVIE.AVI"},
+        {"a playlist of the network", "E:\\PLAYLIST.AVI"},
+        {"a stream's playlist", "E:\\STREAM.AVI"},
+        {"pictures larger than the screen", "E:\\WIDE.AVI"},
+        {"pictures of an absurd size", "E:\\ABSURD.AVI"},
     };
     for (const Case& c : cases) {
         movie_->SetFileName(c.file);
-        // libmpv has given up on the file once it is idle again.
-        EXPECT_TRUE(WaitUntil([&] { return Player().Property("idle-active") == "yes"; })) << c.name;
+        // libmpv has given up on the file once it is idle again, or at its end.
+        EXPECT_TRUE(WaitUntil([&] {
+            return Player().Property("idle-active") == "yes" ||
+                   Player().Property("eof-reached") == "yes";
+        })) << c.name;
         EXPECT_FALSE(Player().State().loaded) << c.name;
         EXPECT_EQ(View().ShownFrame(), nullptr) << c.name;
+        EXPECT_EQ(server.Requests(), std::vector<std::string>{}) << c.name;
     }
-    std::remove(notAMovie.c_str());
 
-    // A report about either file would have come through the same queues ahead of this one.
-    OpenDemo();
+    // A report about any file would have come through the same queues ahead of this one; a
+    // movie as large as the screen allows shows.
+    folder.Write("red.avi", RedMovie(320, 200));
+    movie_->SetFileName("E:\\RED.AVI");
+    ASSERT_TRUE(WaitUntil([&] { return opened_ > 0; })) << "the movie never opened";
     EXPECT_EQ(opened_, 1);
+    EXPECT_EQ(movie_->Width(), 320);
+}
+
+// A movie cut short, as a damaged copy of a CD has it: what there is plays, and its last
+// picture stays.
+TEST_F(MovieTest, AMovieCutShortPlaysWhatItHasAndHoldsItsLastPicture) {
+    const std::string demo = ReadHostFile(std::string(KYREL_CD) + "/EMANGA/VIDEO/TOBIBAIL.AVI");
+    TempFolder folder;
+    folder.Write("cortada.avi", demo.substr(0, demo.size() * 2 / 5));
+    DriveMap().Map('E', folder.Root());
+    movie_->SetFileName("E:\\CORTADA.AVI");
+    ASSERT_TRUE(WaitUntil([&] { return opened_ > 0; })) << "the movie never opened";
     EXPECT_EQ(movie_->Width(), kMovieWidth);
+    ASSERT_TRUE(WaitUntil([&] { return View().ShownState().ended; }));
+    EXPECT_LT(Seconds(Player()), kMovieSeconds - 1);
+    ASSERT_NE(View().ShownFrame(), nullptr);
+    EXPECT_TRUE(HasColour(*View().ShownFrame()));
 }
 
 TEST_F(MovieTest, AnEmptyNameClosesTheMovie) {

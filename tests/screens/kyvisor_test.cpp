@@ -2,6 +2,7 @@
 // layouts, the files of a folder and of one file, what each kind of file is given to, the
 // picture page, the buttons, the browser's history, the movie's size and full screen, and
 // its closing back to the main screen.
+#include "Exceptions.h"
 #include "SysUtils.h"
 #include "cabin_fixture.h"
 #include "kymenu.h"
@@ -39,8 +40,11 @@ class Viewer {
             if (it->rfind("navigate ", 0) == 0) return it->substr(9);
         return {};
     }
-    std::string FileUrl(const std::string& relative) { return "file://" + cd.Path(relative); }
+    // The drive's URL of a file on the CD, named as the viewer names it.
+    std::string FileUrl(const std::string& relative) { return "kyrel://d/" + relative; }
     std::string WrapperHostPath() { return temp.Path("kyrel/KYRV.HTM"); }
+    // The picture page, on the temporary folder's own drive.
+    static constexpr const char* kWrapperUrl = "kyrel://z/KYRV.HTM";
 
     Harness h;
     TempFolder cd;
@@ -137,8 +141,7 @@ TEST(Viewer, AFolderIsSteppedThroughFileByFileWithoutWrapping) {
     for (int i = 0; i < 3; ++i) {
         const AnsiString file = (*VisorFrm->Files)[i];
         const bool picture = ExtractFileExt(file) != ".TXT";
-        const std::string expected =
-            picture ? "file://" + v.WrapperHostPath() : v.FileUrl("ART/GALERIA/C.TXT");
+        const std::string expected = picture ? Viewer::kWrapperUrl : v.FileUrl("ART/GALERIA/C.TXT");
         EXPECT_EQ(shown[i], expected) << file;
     }
 }
@@ -147,7 +150,7 @@ TEST(Viewer, ThePicturePageCentresThePictureOnBlack) {
     Viewer v;
     v.cd.Write("EMANGA/DIBUJOS/KIRA.jpg");
     v.ShowFile("D:\\EMANGA\\DIBUJOS\\KIRA.jpg");
-    EXPECT_EQ(v.LastUrl(), "file://" + v.WrapperHostPath());
+    EXPECT_EQ(v.LastUrl(), Viewer::kWrapperUrl);
     EXPECT_EQ(
         ReadHostFile(v.WrapperHostPath()),
         "<HTML>\r\n"
@@ -162,6 +165,49 @@ TEST(Viewer, ThePicturePageCentresThePictureOnBlack) {
         " </BODY>\r\n"
         "</HTML>\r\n");
     EXPECT_EQ(WrapperPagePath(), GetTempPath() + "KYRV.HTM");
+}
+
+// Whatever a picture's name holds, the page shows that picture: the address is escaped as
+// URLs escape, the title as markup does, and a plain name is written as it stands.
+TEST(Viewer, ThePicturePageNamesAnyPictureSoThatItIsFound) {
+    struct Case {
+        AnsiString picture, title, address;
+    } cases[] = {
+        {"D:\\ART\\PLAIN_1-2.JPG", "D:\\ART\\PLAIN_1-2.JPG", "D:\\ART\\PLAIN_1-2.JPG"},
+        {"D:\\ART\\N#1.JPG", "D:\\ART\\N#1.JPG", "D:\\ART\\N%231.JPG"},
+        {"D:\\ART\\A%41.JPG", "D:\\ART\\A%41.JPG", "D:\\ART\\A%2541.JPG"},
+        {"D:\\ART\\\"><B>.JPG", "D:\\ART\\&quot;&gt;&lt;B&gt;.JPG", "D:\\ART\\%22%3E%3CB%3E.JPG"},
+        {"D:\\ART\\A&B.JPG", "D:\\ART\\A&amp;B.JPG", "D:\\ART\\A%26B.JPG"},
+        {"D:\\ART\\A\xD1O.JPG", "D:\\ART\\A\xD1O.JPG", "D:\\ART\\A%C3%91O.JPG"},
+        {"D:\\MI ARTE\\FOTO.JPG", "D:\\MI ARTE\\FOTO.JPG", "D:\\MI%20ARTE\\FOTO.JPG"},
+    };
+    Viewer v;
+    for (const Case& c : cases) {
+        AnsiString page;
+        WriteWrapperPage(c.picture, page);
+        const std::string text = ReadHostFile(v.WrapperHostPath());
+        EXPECT_NE(text.find("   <TITLE>" + c.title + "</TITLE>\r\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("<IMG SRC=\"file:///" + c.address + "\"></TD>\r\n"), std::string::npos)
+            << text;
+    }
+}
+
+// Without a temporary folder the picture page has no place: the file-creation error, as when
+// it cannot be written, and nothing written on the CD.
+TEST(Viewer, WithoutATemporaryFolderThePicturePageCannotBeCreated) {
+    Viewer v;
+    v.cd.Write("ART/FOTO.JPG");
+    v.cd.Write("NADA", "not a folder");
+    ScopedEnv run("XDG_RUNTIME_DIR", nullptr), cache("XDG_CACHE_HOME", v.cd.Path("NADA/x").c_str());
+    EXPECT_EQ(WrapperPagePath(), "");
+    AnsiString page;
+    try {
+        WriteWrapperPage("D:\\ART\\FOTO.JPG", page);
+        ADD_FAILURE() << "the page was written";
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.Message(), "Cannot create file \"KYRV.HTM\"");
+    }
+    EXPECT_FALSE(std::filesystem::exists(v.cd.Path("KYRV.HTM")));
 }
 
 TEST(Viewer, TheExtensionDecidesWhatShowsTheFile) {
@@ -185,8 +231,7 @@ TEST(Viewer, TheExtensionDecidesWhatShowsTheFile) {
         if (c.movie) {
             EXPECT_EQ(v.Movie().log.back(), "open " + v.cd.Path("V/" + file));
         } else {
-            EXPECT_EQ(v.LastUrl(),
-                      c.page ? "file://" + v.WrapperHostPath() : v.FileUrl("V/" + file));
+            EXPECT_EQ(v.LastUrl(), c.page ? Viewer::kWrapperUrl : v.FileUrl("V/" + file));
         }
     }
 }
