@@ -22,9 +22,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -376,6 +379,75 @@ TEST_F(WebPage, APagesScriptReadsTheCdAndNothingElseOfTheHost) {
     fs::remove(beside);
     ASSERT_TRUE(done) << "title: " << Title(form);
     EXPECT_EQ(Title(form), "datos del cd|-|-|-|-|-|-|-|-");
+}
+
+// The demo CD, as its pages read it through the drives: every picture of every page shows,
+// every link of theirs leads to a file of the CD, and every picture the viewer shows through
+// its picture page is found by the address that page gives it.
+TEST_F(WebPage, EveryPageAndPictureOfTheDemoCdIsFound) {
+    fs::copy(KYREL_CD, cd_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    std::string pages, pictures;
+    for (const auto& entry : fs::recursive_directory_iterator(KYREL_CD)) {
+        const std::string relative = fs::relative(entry.path(), KYREL_CD).string();
+        std::string ext = entry.path().extension().string();
+        for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (ext == ".HTM") pages += "'" + relative + "',";
+        if (ext == ".JPG" || ext == ".GIF") {
+            std::string win = relative;
+            std::replace(win.begin(), win.end(), '/', '\\');
+            // As the picture page writes it.
+            pictures +=
+                "'file:///D:\\\\" + std::regex_replace(win, std::regex("\\\\"), "\\\\") + "',";
+        }
+    }
+    ASSERT_FALSE(pages.empty());
+    Write("check.htm",
+          "<html><body><script>\n"
+          "var pages = [" +
+              pages + "], pictures = [" + pictures +
+              "];\n"
+              "var bad = [], links = 0, images = 0;\n"
+              "function found(url) { var x = new XMLHttpRequest(); x.open('GET', url, false);\n"
+              "  try { x.send(); } catch (e) { return false; } return x.status == 200; }\n"
+              "function page(i) {\n"
+              "  if (i == pages.length) return picture(0);\n"
+              "  var f = document.createElement('iframe');\n"
+              "  f.onload = function() { var d = f.contentDocument;\n"
+              "    if (!d || !d.body) bad.push(pages[i] + ' did not load');\n"
+              "    else {\n"
+              "      for (var m of d.images) { ++images;\n"
+              "        if (!m.complete || !m.naturalWidth) bad.push(pages[i] + ': ' + m.src); }\n"
+              "      for (var a of d.links) { ++links;\n"
+              "        if (!found(a.href.split('#')[0])) bad.push(pages[i] + ' -> ' + a.href); }\n"
+              "    }\n"
+              "    f.remove(); page(i + 1); };\n"
+              "  f.src = pages[i]; document.body.appendChild(f);\n"
+              "}\n"
+              "function picture(i) {\n"
+              "  if (i == pictures.length) { document.title = bad.length ? bad.join(' ; ') :\n"
+              "    'ok ' + pages.length + ' ' + images + ' ' + links + ' ' + pictures.length; "
+              "return; }\n"
+              "  var m = new Image();\n"
+              "  m.onload = function() { if (!m.naturalWidth) bad.push(pictures[i]); picture(i + "
+              "1); };\n"
+              "  m.onerror = function() { bad.push(pictures[i]); picture(i + 1); };\n"
+              "  m.src = pictures[i];\n"
+              "}\n"
+              "document.title = 'working'; page(0);\n"
+              "</script></body></html>");
+    TForm form;
+    form.SetBounds(10, 10, 320, 240);
+    auto* web = new TWebBrowser1(&form);
+    web->SetBounds(0, 0, 300, 200);
+    web->Navigate("D:\\CHECK.HTM");
+    form.Show();
+    ASSERT_TRUE(RunUntil([&] {
+        const std::string t = Title(form);
+        return !t.empty() && t != "working" && t.rfind("kyrel:", 0) != 0;
+    }));
+    EXPECT_EQ(Title(form).rfind("ok ", 0), 0u) << Title(form);
+    std::cout << "the demo CD's pages, their pictures and links, and its pictures: " << Title(form)
+              << "\n";
 }
 
 int main(int argc, char** argv) {

@@ -48,13 +48,16 @@ void QuietEngineReport(QLoggingCategory* category) {
 // it, and the user is told. Its log lines on the terminal are left out unless the user asks
 // for flags of their own.
 void PrepareEnvironment() {
+    const QByteArray userFlags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    QByteArray flags = userFlags.isEmpty() ? "--disable-logging --log-level=3" : userFlags;
+    // The variable that turns the sandbox off is Qt's; as root the flag does it instead, so
+    // that the engine does not say so a second time.
+    ::unsetenv("QTWEBENGINE_DISABLE_SANDBOX");
     if (::geteuid() == 0) {
-        ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+        flags += " --no-sandbox";
         std::fputs("kyrel: running as root: the web engine runs without its sandbox\n", stderr);
-    } else {
-        ::unsetenv("QTWEBENGINE_DISABLE_SANDBOX");
     }
-    ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-logging --log-level=3", 0);
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
         previousFilter = QLoggingCategory::installFilter(QuietEngineReport);
     // Pages of the drive scheme are local content, as file: pages were: no page from
