@@ -52,6 +52,11 @@ std::optional<fs::path> FindBeside(const fs::path& folder, const std::string& na
     return std::nullopt;
 }
 
+// A path's folder; "." for a bare name, so that the folder can be listed.
+fs::path FolderOf(const fs::path& path) {
+    return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
+
 bool IsVolumeStart(const unsigned char* data) {
     return std::memcmp(data + 1, ISO_STANDARD_ID, std::strlen(ISO_STANDARD_ID)) == 0;
 }
@@ -104,7 +109,7 @@ std::unique_ptr<Image> OpenCueSheet(const fs::path& path, const Limits& limits,
     // missing is not the disc it describes.
     std::vector<fs::path> files;
     for (const std::string& name : sheet->files) {
-        const std::optional<fs::path> found = FindBeside(path.parent_path(), name);
+        const std::optional<fs::path> found = FindBeside(FolderOf(path), name);
         if (!found) {
             error = "the cue sheet names " + OnOneLine(name) + ", which is missing";
             return nullptr;
@@ -127,7 +132,7 @@ std::unique_ptr<Image> Image::Open(const std::string& hostPath, std::string& err
     if (HasExtension(path, ".cue")) return OpenCueSheet(path, limits, error);
     if (HasExtension(path, ".bin")) {
         const std::string cueName = path.stem().string() + ".cue";
-        if (const std::optional<fs::path> cue = FindBeside(path.parent_path(), cueName))
+        if (const std::optional<fs::path> cue = FindBeside(FolderOf(path), cueName))
             return OpenCueSheet(*cue, limits, error);
     }
     std::shared_ptr<const HostFile> file = HostFile::Open(hostPath, error);

@@ -25,7 +25,9 @@ iso9660_dir_t Head(std::string_view record) {
     return head;
 }
 
-std::uint64_t SectorsFor(std::uint64_t bytes) { return (bytes + kSectorBytes - 1) / kSectorBytes; }
+std::uint64_t SectorsFor(std::uint64_t bytes) {
+    return (bytes + kSectorBytes - 1) / kSectorBytes;
+}
 
 // Where a record's data lies; past 32 bits when an extended attribute record pushes it there.
 std::uint64_t DataStart(const iso9660_dir_t& head) {
@@ -71,11 +73,8 @@ bool TreeWalk::Walk(std::uint32_t folder, const std::string& path, std::size_t d
         return Fail("a folder contains itself: " + path);
     if (!visited_.insert(place.lsn).second) return Fail("a folder appears twice: " + path);
 
-    std::string records;
-    if (!ReadRecords(place, path, records)) return false;
-    if (folder == 0 && !volume_.joliet) DetectRockRidge(records);
     const std::uint32_t first = std::uint32_t(nodes_.size());
-    if (!AddEntries(records, path)) return false;
+    if (!ReadEntries(folder, place, path)) return false;
     const std::uint32_t end = std::uint32_t(nodes_.size());
     nodes_[folder].firstChild = first;
     nodes_[folder].children = end - first;
@@ -91,10 +90,18 @@ bool TreeWalk::Walk(std::uint32_t folder, const std::string& path, std::size_t d
     return true;
 }
 
+bool TreeWalk::ReadEntries(std::uint32_t folder, const Extent& place, const std::string& path) {
+    // The records are let go before the walk goes down into the folders they name.
+    std::string records;
+    if (!ReadRecords(place, path, records)) return false;
+    if (folder == 0 && !volume_.joliet) DetectRockRidge(records);
+    return AddEntries(records, path);
+}
+
 bool TreeWalk::ReadRecords(const Extent& place, const std::string& path, std::string& records) {
     if (place.bytes > budget_)
-        return Fail("the folders are too large to read (over " +
-                    std::to_string(limits_.walkBytes) + " bytes in all)");
+        return Fail("the folders are too large to read (over " + std::to_string(limits_.walkBytes) +
+                    " bytes in all)");
     budget_ -= place.bytes;
     records.resize(place.bytes);
     if (!track_.Read(place.lsn, 0, records.size(), records.data()))
@@ -188,7 +195,8 @@ bool TreeWalk::CheckPlace(const Extent& place, const std::string& path, bool fol
     if (place.bytes == 0) return true;
     const std::uint64_t end = place.lsn + SectorsFor(place.bytes);
     if (end <= track_.Sectors()) return true;
-    if (end <= volume_.sectors) return Fail("truncated: " + path + " lies past the end of the image");
+    if (end <= volume_.sectors)
+        return Fail("truncated: " + path + " lies past the end of the image");
     return Fail(std::string("a ") + what + " lies outside the image: " + path);
 }
 

@@ -26,6 +26,7 @@ class TreeWalk {
 
   private:
     bool Walk(std::uint32_t folder, const std::string& path, std::size_t depth);
+    bool ReadEntries(std::uint32_t folder, const Extent& place, const std::string& path);
     bool ReadRecords(const Extent& place, const std::string& path, std::string& records);
     void DetectRockRidge(std::string_view rootRecords);
     bool AddEntries(std::string_view records, const std::string& path);
@@ -44,7 +45,7 @@ class TreeWalk {
     std::optional<std::uint8_t> rockRidgeSkip_;
     std::vector<Node> nodes_;
     std::size_t entries_ = 0;
-    std::set<std::uint32_t> visited_;     // every folder's first sector read so far
+    std::set<std::uint32_t> visited_;      // every folder's first sector read so far
     std::vector<std::uint32_t> ancestors_; // those of the folders being walked
     std::string error_;
 };
