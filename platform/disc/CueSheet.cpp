@@ -74,7 +74,7 @@ std::optional<std::uint32_t> Frames(std::string_view time) {
 // Commands that say nothing about where the data is.
 bool IsIgnored(const std::string& command) {
     static const std::array<const char*, 10> ignored = {
-        "REM",   "CATALOG", "CDTEXTFILE", "FLAGS",      "ISRC",
+        "REM",   "CATALOG",   "CDTEXTFILE", "FLAGS",  "ISRC",
         "TITLE", "PERFORMER", "SONGWRITER", "PREGAP", "POSTGAP"};
     return std::any_of(ignored.begin(), ignored.end(),
                        [&](const char* word) { return command == word; });

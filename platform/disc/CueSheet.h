@@ -11,10 +11,10 @@
 namespace disc {
 
 struct CueTrack {
-    std::size_t file = 0;                // into CueSheet::files
-    std::string mode;                    // "AUDIO", "MODE1/2352", ... in upper case
-    std::optional<std::uint32_t> gap;    // INDEX 00, in sectors from the file's start
-    std::optional<std::uint32_t> start;  // INDEX 01
+    std::size_t file = 0;               // into CueSheet::files
+    std::string mode;                   // "AUDIO", "MODE1/2352", ... in upper case
+    std::optional<std::uint32_t> gap;   // INDEX 00, in sectors from the file's start
+    std::optional<std::uint32_t> start; // INDEX 01
 };
 
 struct CueSheet {

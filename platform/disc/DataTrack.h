@@ -12,10 +12,10 @@ namespace disc {
 constexpr std::uint32_t kSectorBytes = 2048;
 
 struct TrackLayout {
-    std::uint64_t start = 0;            // byte offset of sector 0 in the host file
+    std::uint64_t start = 0;             // byte offset of sector 0 in the host file
     std::uint32_t stride = kSectorBytes; // bytes from one sector to the next
-    std::uint32_t payload = 0;          // offset of the user data inside a sector
-    std::uint32_t sectors = 0;          // how many sectors the track has
+    std::uint32_t payload = 0;           // offset of the user data inside a sector
+    std::uint32_t sectors = 0;           // how many sectors the track has
 };
 
 class DataTrack {

@@ -40,10 +40,10 @@ class File {
 
 // How much of an image Open is willing to walk. A real CD stays far below each.
 struct Limits {
-    std::size_t entries = 200'000;              // names in all folders together
-    std::size_t depth = 64;                     // folders within folders below the root
-    std::uint64_t folderBytes = 16u << 20;      // the records of one folder
-    std::uint64_t walkBytes = 64u << 20;        // all folders' records read at Open
+    std::size_t entries = 200'000;         // names in all folders together
+    std::size_t depth = 64;                // folders within folders below the root
+    std::uint64_t folderBytes = 16u << 20; // the records of one folder
+    std::uint64_t walkBytes = 64u << 20;   // all folders' records read at Open
 };
 
 class Image {

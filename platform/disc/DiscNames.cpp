@@ -83,8 +83,8 @@ std::string Utf16Name(std::string_view recorded) {
         char32_t unit = char32_t(std::uint8_t(recorded[i])) << 8 | std::uint8_t(recorded[i + 1]);
         const bool high = unit >= 0xD800 && unit < 0xDC00;
         if (high && i + 3 < recorded.size()) {
-            const char32_t low = char32_t(std::uint8_t(recorded[i + 2])) << 8 |
-                                 std::uint8_t(recorded[i + 3]);
+            const char32_t low =
+                char32_t(std::uint8_t(recorded[i + 2])) << 8 | std::uint8_t(recorded[i + 3]);
             if (low >= 0xDC00 && low < 0xE000) {
                 unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
                 i += 2;
@@ -107,6 +107,5 @@ std::string PlainName(std::string_view recorded) {
 std::string JolietName(std::string_view recorded) {
     return std::string(WithoutVersion(Utf16Name(recorded)));
 }
-
 
 } // namespace disc

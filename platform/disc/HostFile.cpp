@@ -25,7 +25,9 @@ std::shared_ptr<const HostFile> HostFile::Open(const std::string& path, std::str
     return std::make_shared<const HostFile>(fd, std::uint64_t(info.st_size));
 }
 
-HostFile::~HostFile() { ::close(fd_); }
+HostFile::~HostFile() {
+    ::close(fd_);
+}
 
 bool HostFile::ReadAt(std::uint64_t offset, void* out, std::size_t n) const {
     auto* bytes = static_cast<unsigned char*>(out);

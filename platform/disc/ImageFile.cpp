@@ -16,7 +16,8 @@ long long ImageFile::Read(std::uint64_t offset, void* buffer, std::size_t n) {
             offset -= extent.bytes;
             continue;
         }
-        const std::size_t piece = std::size_t(std::min<std::uint64_t>(n - done, extent.bytes - offset));
+        const std::size_t piece =
+            std::size_t(std::min<std::uint64_t>(n - done, extent.bytes - offset));
         if (!track_->Read(extent.lsn, offset, piece, out + done))
             return done > 0 ? (long long)done : -1;
         done += piece;

@@ -59,8 +59,8 @@ std::optional<Volume> ReadVolume(const DataTrack& track) {
         std::memcpy(&svd, sector, sizeof svd);
         if (type == ISO_VD_SUPPLEMENTARY && !joliet && IsJoliet(svd)) {
             const std::string_view id(svd.volume_id, sizeof svd.volume_id);
-            joliet = Volume{RootRecord(svd.root_directory_record), true,
-                            Utf16Name(Unpadded(id, 2)), from_733(svd.volume_space_size)};
+            joliet = Volume{RootRecord(svd.root_directory_record), true, Utf16Name(Unpadded(id, 2)),
+                            from_733(svd.volume_space_size)};
         }
     }
     // A Joliet tree stands beside the primary one, never alone.

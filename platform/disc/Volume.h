@@ -10,10 +10,10 @@
 namespace disc {
 
 struct Volume {
-    std::string root;           // the root folder's directory record, as recorded
-    bool joliet = false;        // the root is that of the Joliet tree, with UTF-16 names
+    std::string root;    // the root folder's directory record, as recorded
+    bool joliet = false; // the root is that of the Joliet tree, with UTF-16 names
     std::string label;
-    std::uint32_t sectors = 0;  // how many sectors the volume says it has
+    std::uint32_t sectors = 0; // how many sectors the volume says it has
 };
 
 // Nullopt when the track holds no ISO 9660 volume.

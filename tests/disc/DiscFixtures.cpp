@@ -58,7 +58,9 @@ bool Run(const std::vector<std::string>& argv) {
 }
 
 // BCD, as the header of a raw sector writes its address.
-char Bcd(std::uint32_t value) { return char((value / 10) << 4 | (value % 10)); }
+char Bcd(std::uint32_t value) {
+    return char((value / 10) << 4 | (value % 10));
+}
 
 } // namespace
 
@@ -69,8 +71,8 @@ bool HaveGenisoimage() {
 }
 
 bool MakeIso(const fs::path& tree, const fs::path& image, const std::vector<std::string>& options) {
-    std::vector<std::string> argv = {"genisoimage", "-quiet", "-no-pad", "-V", "KYREL_TEST",
-                                     "-o", image.string()};
+    std::vector<std::string> argv = {"genisoimage", "-quiet", "-no-pad",     "-V",
+                                     "KYREL_TEST",  "-o",     image.string()};
     argv.insert(argv.end(), options.begin(), options.end());
     argv.push_back(tree.string());
     return Run(argv);
@@ -118,7 +120,8 @@ std::string CueTime(std::uint32_t sector) {
 }
 
 std::uint32_t Le32(const std::string& bytes, std::size_t at) {
-    return std::uint32_t(std::uint8_t(bytes[at])) | std::uint32_t(std::uint8_t(bytes[at + 1])) << 8 |
+    return std::uint32_t(std::uint8_t(bytes[at])) |
+           std::uint32_t(std::uint8_t(bytes[at + 1])) << 8 |
            std::uint32_t(std::uint8_t(bytes[at + 2])) << 16 |
            std::uint32_t(std::uint8_t(bytes[at + 3])) << 24;
 }

@@ -75,7 +75,8 @@ const Bad kBad[] = {
          return Put(f, "novolume.iso", copy);
      },
      "not a CD image"},
-    {"Truncated", [](auto& f, auto& iso) { return Put(f, "cut.iso", iso.substr(0, iso.size() / 2)); },
+    {"Truncated",
+     [](auto& f, auto& iso) { return Put(f, "cut.iso", iso.substr(0, iso.size() / 2)); },
      "truncated: /DATA/BIG.BIN lies past the end of the image"},
     {"FolderInItself",
      [](auto& f, auto& iso) {
@@ -115,8 +116,7 @@ const Bad kBad[] = {
     {"TooDeep", [](auto& f, auto& iso) { return Put(f, "deep.iso", iso); },
      "folders nested too deep: /DATA", disc::Limits{.depth = 0}},
     {"FoldersTooLarge", [](auto& f, auto& iso) { return Put(f, "walk.iso", iso); },
-     "the folders are too large to read (over 4096 bytes in all)",
-     disc::Limits{.walkBytes = 4096}},
+     "the folders are too large to read (over 4096 bytes in all)", disc::Limits{.walkBytes = 4096}},
     {"CueGarbage", [](auto& f, auto&) { return Put(f, "a.cue", "hello world\n"); },
      "not a cue sheet: line 1: unknown command HELLO"},
     {"CueBinary", [](auto& f, auto&) { return Put(f, "b.cue", "\x89PNG\r\n\x1a\n\x01\x02"); },
@@ -125,13 +125,15 @@ const Bad kBad[] = {
      "not a cue sheet: it names no track"},
     {"CueMissingBin",
      [](auto& f, auto&) {
-         return Put(f, "d.cue", "FILE \"GONE.BIN\" BINARY\nTRACK 01 MODE1/2352\nINDEX 01 00:00:00\n");
+         return Put(f, "d.cue",
+                    "FILE \"GONE.BIN\" BINARY\nTRACK 01 MODE1/2352\nINDEX 01 00:00:00\n");
      },
      "the cue sheet names GONE.BIN, which is missing"},
     {"CueLeavesItsFolder",
      [](auto& f, auto&) {
-         return Put(f, "e.cue", "FILE \"../../../../../../etc/passwd\" BINARY\n"
-                                "TRACK 01 MODE1/2048\nINDEX 01 00:00:00\n");
+         return Put(f, "e.cue",
+                    "FILE \"../../../../../../etc/passwd\" BINARY\n"
+                    "TRACK 01 MODE1/2048\nINDEX 01 00:00:00\n");
      },
      "the cue sheet names passwd, which is missing"},
     {"CueAudioFirst",
@@ -143,12 +145,15 @@ const Bad kBad[] = {
     {"CueBinGarbage",
      [](auto& f, auto&) {
          Put(f, "junk.bin", Pattern(2352 * 40, 2));
-         return Put(f, "junk.cue", "FILE junk.bin BINARY\nTRACK 01 MODE1/2352\nINDEX 01 00:00:00\n");
+         return Put(f, "junk.cue",
+                    "FILE junk.bin BINARY\nTRACK 01 MODE1/2352\nINDEX 01 00:00:00\n");
      },
      "not a CD image"},
 };
 
-void PrintTo(const Bad& bad, std::ostream* out) { *out << bad.label; }
+void PrintTo(const Bad& bad, std::ostream* out) {
+    *out << bad.label;
+}
 
 class DiscBadImageTest : public DiscDamageTest, public ::testing::WithParamInterface<Bad> {};
 

@@ -21,12 +21,12 @@ struct Variant {
     std::string big;               // and of Data/big.bin
 };
 
-const std::vector<std::string> kPlainLevel1 = {"DATA",   "EMPTY.TXT",  "MIXED_CA.TXT",
-                                               "NOEXT",  "README.TXT", "SUB"};
+const std::vector<std::string> kPlainLevel1 = {"DATA",  "EMPTY.TXT",  "MIXED_CA.TXT",
+                                               "NOEXT", "README.TXT", "SUB"};
 const std::vector<std::string> kPlainLevel2 = {"DATA",  "EMPTY.TXT",  "MIXED_CASE_LONG_NAME.TXT",
                                                "NOEXT", "README.TXT", "SUB"};
-const std::vector<std::string> kAsWritten = {"Data",  "EMPTY.TXT",  "Mixed Case Long Name.txt",
-                                             "README.TXT", "SUB", "noext"};
+const std::vector<std::string> kAsWritten = {"Data",       "EMPTY.TXT", "Mixed Case Long Name.txt",
+                                             "README.TXT", "SUB",       "noext"};
 
 const Variant kVariants[] = {
     {"Level1", {"-iso-level", "1"}, kPlainLevel1, "SUB/INNER.DAT", "DATA/BIG.BIN"},
@@ -53,7 +53,9 @@ class DiscImageTest : public ::testing::Test {
     SampleTree tree{temp.Path() / "tree"};
 };
 
-void PrintTo(const Variant& variant, std::ostream* out) { *out << variant.label; }
+void PrintTo(const Variant& variant, std::ostream* out) {
+    *out << variant.label;
+}
 
 class DiscVariantTest : public DiscImageTest, public ::testing::WithParamInterface<Variant> {};
 
@@ -143,9 +145,8 @@ TEST_F(DiscImageTest, ReadsAtAnyOffsetGiveTheSourceBytes) {
         const std::uint64_t offset = random() % (tree.big.size() + 4096);
         const std::size_t n = random() % buffer.size();
         const long long got = file->Read(offset, buffer.data(), n);
-        const std::size_t expected = offset >= tree.big.size()
-                                         ? 0
-                                         : std::min<std::size_t>(n, tree.big.size() - offset);
+        const std::size_t expected =
+            offset >= tree.big.size() ? 0 : std::min<std::size_t>(n, tree.big.size() - offset);
         ASSERT_EQ(got, (long long)expected) << "at " << offset << ", " << n << " bytes";
         if (expected > 0) {
             ASSERT_EQ(buffer.compare(0, expected, tree.big, offset, expected), 0)
@@ -174,7 +175,8 @@ TEST_F(DiscImageTest, ReadsFromSeveralThreadsAtOnceGiveTheSourceBytes) {
             const std::string& source = mine ? other : tree.big;
             const std::uint64_t offset = random() % source.size();
             const long long got = file.Read(offset, buffer.data(), random() % buffer.size());
-            ok = got >= 0 && buffer.compare(0, std::size_t(got), source, offset, std::size_t(got)) == 0;
+            ok = got >= 0 &&
+                 buffer.compare(0, std::size_t(got), source, offset, std::size_t(got)) == 0;
         }
     };
     bool ok[4] = {true, true, true, true};

@@ -45,16 +45,18 @@ struct Format {
     int rawMode; // 0: the 2048-byte sectors as they are
 };
 
-void PrintTo(const Format& format, std::ostream* out) { *out << format.mode; }
+void PrintTo(const Format& format, std::ostream* out) {
+    *out << format.mode;
+}
 
 class DiscFormatTest : public DiscRawTest, public ::testing::WithParamInterface<Format> {};
 
 TEST_P(DiscFormatTest, ACueSheetGivesTheDataTrackInEachFormat) {
     const Format format = GetParam();
     Write("disc.bin", format.rawMode ? RawSectors(iso, format.rawMode) : iso);
-    const std::string cue = Write("disc.cue", std::string("FILE \"disc.bin\" BINARY\r\n") +
-                                                  "  TRACK 01 " + format.mode + "\r\n" +
-                                                  "    INDEX 01 00:00:00\r\n");
+    const std::string cue =
+        Write("disc.cue", std::string("FILE \"disc.bin\" BINARY\r\n") + "  TRACK 01 " +
+                              format.mode + "\r\n" + "    INDEX 01 00:00:00\r\n");
     ExpectSampleTree(cue);
 }
 
@@ -117,8 +119,8 @@ struct Layout {
 TEST(DiscCueSheet, TheFirstTrackEndsWhereTheNextOneInItsFileBegins) {
     const Layout cases[] = {
         {"FILE a BINARY\nTRACK 01 MODE1/2048\nINDEX 01 00:00:00\n", 2048 * 100, 0, 2048, 0, 100},
-        {"FILE a BINARY\nTRACK 01 MODE2/2352\nINDEX 01 00:00:10\n", 2352 * 100 + 7, 2352 * 10,
-         2352, 24, 90},
+        {"FILE a BINARY\nTRACK 01 MODE2/2352\nINDEX 01 00:00:10\n", 2352 * 100 + 7, 2352 * 10, 2352,
+         24, 90},
         {"FILE a BINARY\nTRACK 01 MODE1/2352\nINDEX 01 00:00:00\nTRACK 02 AUDIO\n"
          "INDEX 00 00:01:00\nINDEX 01 00:03:00\n",
          2352 * 1000, 0, 2352, 16, 75},

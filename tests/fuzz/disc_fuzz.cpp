@@ -23,8 +23,8 @@ namespace fs = std::filesystem;
 const fs::path& Folder() {
     static const fs::path folder = [] {
         std::error_code ec;
-        const fs::path root = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm")
-                                                                : fs::temp_directory_path();
+        const fs::path root =
+            fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
         std::string base = (root / "kyrel-disc-fuzz-XXXXXX").string();
         if (!::mkdtemp(base.data())) std::abort();
         fs::create_directories(fs::path(base) / "iso");
@@ -33,9 +33,9 @@ const fs::path& Folder() {
     }();
     // Registered once the folder is made, so that it runs before the path is destroyed.
     static const bool removed_at_exit = std::atexit([] {
-        std::error_code ec;
-        fs::remove_all(Folder(), ec);
-    }) == 0;
+                                            std::error_code ec;
+                                            fs::remove_all(Folder(), ec);
+                                        }) == 0;
     (void)removed_at_exit;
     return folder;
 }
