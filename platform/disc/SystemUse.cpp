@@ -35,24 +35,25 @@ std::optional<std::uint8_t> SystemUse::SharingStart(std::string_view area) {
     return std::uint8_t(area[6]);
 }
 
-std::optional<std::string> SystemUse::Name(std::string_view area) {
-    std::string name;
-    bool seen = false;
+SystemUse::Fields SystemUse::Read(std::string_view area) {
+    Fields fields;
+    NameParts name;
     std::string continuation;
     for (int hops = 0;; ++hops) {
         std::optional<Continuation> next;
-        if (ScanNames(area, name, seen, next) || !next || hops == kMaxContinuations) break;
+        Scan(area, fields, name, next);
+        if (!next || hops == kMaxContinuations) break;
         std::optional<std::string> more = ReadContinuation(*next);
         if (!more) break;
         continuation = std::move(*more);
         area = continuation;
     }
-    if (!seen || name.empty()) return std::nullopt;
-    return name;
+    if (name.seen && !name.text.empty()) fields.name = std::move(name.text);
+    return fields;
 }
 
-bool SystemUse::ScanNames(std::string_view area, std::string& name, bool& seen,
-                          std::optional<Continuation>& next) const {
+void SystemUse::Scan(std::string_view area, Fields& fields, NameParts& name,
+                     std::optional<Continuation>& next) const {
     for (std::size_t at = 0; at + 4 <= area.size();) {
         const std::size_t length = std::uint8_t(area[at + 2]);
         if (length < 4 || at + length > area.size()) break;
@@ -61,14 +62,15 @@ bool SystemUse::ScanNames(std::string_view area, std::string& name, bool& seen,
         if (Is(entry, "ST")) break;
         if (Is(entry, "CE") && length >= 28)
             next = Continuation{Le32(entry, 4), Le32(entry, 12), Le32(entry, 20)};
-        if (!Is(entry, "NM") || length < 5) continue;
+        if (Is(entry, "CL") && length >= 12) fields.child = Le32(entry, 4);
+        if (Is(entry, "RE")) fields.relocated = true;
+        if (!Is(entry, "NM") || length < 5 || name.done) continue;
         const std::uint8_t flags = std::uint8_t(entry[4]);
-        if (flags & (kNameCurrent | kNameParent)) return true;
-        seen = true;
-        name.append(entry.substr(5, kMaxName - std::min(kMaxName, name.size())));
-        if (!(flags & kNameContinues)) return true;
+        name.done = (flags & (kNameCurrent | kNameParent)) || !(flags & kNameContinues);
+        if (flags & (kNameCurrent | kNameParent)) continue;
+        name.seen = true;
+        name.text.append(entry.substr(5, kMaxName - std::min(kMaxName, name.text.size())));
     }
-    return false;
 }
 
 std::optional<std::string> SystemUse::ReadContinuation(const Continuation& where) {

@@ -1,6 +1,7 @@
 #pragma once
 // The Rock Ridge fields of a directory record's System Use area that matter here: the
-// alternate name, split over NM entries and continuation areas.
+// alternate name, split over NM entries and continuation areas, and the links by which a
+// folder nested too deep for plain ISO 9660 is recorded elsewhere and shown in its place.
 #include "DataTrack.h"
 
 #include <cstdint>
@@ -12,6 +13,13 @@ namespace disc {
 
 class SystemUse {
   public:
+    // What an area says about its record.
+    struct Fields {
+        std::optional<std::string> name;    // the alternate name
+        std::optional<std::uint32_t> child; // the record stands for the folder at this sector
+        bool relocated = false;             // the folder here is shown where a child link is
+    };
+
     // Reads continuation areas from track, each charged to budget; one that the budget
     // cannot pay for is not read.
     SystemUse(const DataTrack& track, std::uint64_t& budget) : track_(track), budget_(budget) {}
@@ -19,8 +27,7 @@ class SystemUse {
     // Whether an area holds the entry that says Rock Ridge fields follow (the root folder's
     // "." record carries it), and how many bytes every later area starts with before them.
     static std::optional<std::uint8_t> SharingStart(std::string_view area);
-    // The alternate name the area gives; nullopt when it gives none.
-    std::optional<std::string> Name(std::string_view area);
+    Fields Read(std::string_view area);
 
   private:
     struct Continuation {
@@ -28,9 +35,14 @@ class SystemUse {
         std::uint32_t offset = 0;
         std::uint32_t length = 0;
     };
-    // Adds the area's NM entries to name; true once the name is complete.
-    bool ScanNames(std::string_view area, std::string& name, bool& seen,
-                   std::optional<Continuation>& next) const;
+    // A name split over NM entries, possibly in several areas.
+    struct NameParts {
+        std::string text;
+        bool seen = false;
+        bool done = false;
+    };
+    void Scan(std::string_view area, Fields& fields, NameParts& name,
+              std::optional<Continuation>& next) const;
     std::optional<std::string> ReadContinuation(const Continuation& where);
 
     const DataTrack& track_;

@@ -145,30 +145,30 @@ bool TreeWalk::AddRecord(std::string_view record, const std::string& path,
     const std::string_view recorded = record.substr(kRecordHead, nameBytes);
     // Associated files are another system's companions of the file of the same name.
     if (IsSelfOrParent(recorded) || (head.file_flags & ISO_ASSOCIATED)) return true;
+    const SystemUse::Fields fields = RockRidge(record, nameBytes);
+    // A folder moved out of the way is shown where its child link stands instead.
+    if (fields.relocated) return true;
     if (++entries_ > limits_.entries)
         return Fail("too many entries (over " + std::to_string(limits_.entries) + ")");
 
-    const bool folder = head.file_flags & ISO_DIRECTORY;
+    const bool folder = (head.file_flags & ISO_DIRECTORY) || fields.child;
     const bool more = head.file_flags & ISO_MULTIEXTENT;
-    if (pending && (folder || recorded != pendingName)) return Fail("a folder is damaged: " + path);
+    if ((pending && (folder || recorded != pendingName)) || (folder && more))
+        return Fail("a folder is damaged: " + path);
     if (!pending) {
         pending.emplace();
-        pending->entry.name = NameOf(record, recorded);
+        pending->entry.name = NameOf(recorded, fields);
         pending->entry.folder = folder;
         pending->interleaved = head.file_unit_size != 0 || head.interleave_gap != 0;
         pendingName = recorded;
     }
     Node& node = *pending;
     const std::string nodePath = JoinPath(path, node.entry.name);
-    const std::uint64_t start = DataStart(head);
-    const Extent place{std::uint32_t(start), from_733(head.size)};
-    if (folder && more) return Fail("a folder is damaged: " + path);
-    if (start > UINT32_MAX)
-        return Fail(std::string("a ") + (folder ? "folder" : "file") +
-                    " lies outside the image: " + nodePath);
-    if (!CheckPlace(place, nodePath, folder)) return false;
-    node.extents.push_back(place);
-    if (!folder) node.entry.size += place.bytes;
+    const std::optional<Extent> place =
+        fields.child ? LinkedFolder(*fields.child, nodePath) : Place(head, folder, nodePath);
+    if (!place || !CheckPlace(*place, nodePath, folder)) return false;
+    node.extents.push_back(*place);
+    if (!folder) node.entry.size += place->bytes;
     if (more) return true;
 
     if (node.entry.size > std::uint64_t(track_.Sectors()) * kSectorBytes)
@@ -178,14 +178,35 @@ bool TreeWalk::AddRecord(std::string_view record, const std::string& path,
     return true;
 }
 
-std::string TreeWalk::NameOf(std::string_view record, std::string_view recorded) {
+SystemUse::Fields TreeWalk::RockRidge(std::string_view record, std::size_t nameBytes) {
+    if (volume_.joliet || !rockRidgeSkip_) return {};
+    const std::size_t start = SystemUseStart(nameBytes) + *rockRidgeSkip_;
+    if (start >= record.size()) return {};
+    return systemUse_.Read(record.substr(start));
+}
+
+std::string TreeWalk::NameOf(std::string_view recorded, const SystemUse::Fields& fields) {
     if (volume_.joliet) return JolietName(recorded);
-    const std::size_t start = SystemUseStart(recorded.size()) + rockRidgeSkip_.value_or(0);
-    if (rockRidgeSkip_ && start < record.size()) {
-        if (std::optional<std::string> name = systemUse_.Name(record.substr(start)))
-            return TextName(*name);
-    }
+    if (fields.name) return TextName(*fields.name);
     return PlainName(recorded);
+}
+
+std::optional<Extent> TreeWalk::Place(const iso9660_dir_t& head, bool folder,
+                                      const std::string& path) {
+    const std::uint64_t start = DataStart(head);
+    if (start <= UINT32_MAX) return Extent{std::uint32_t(start), from_733(head.size)};
+    Fail(std::string("a ") + (folder ? "folder" : "file") + " lies outside the image: " + path);
+    return std::nullopt;
+}
+
+std::optional<Extent> TreeWalk::LinkedFolder(std::uint32_t lsn, const std::string& path) {
+    // The folder's size is that of the "." record it starts with.
+    char self[kRecordHead + 1];
+    if (!track_.Read(lsn, 0, sizeof self, self)) {
+        Fail("a folder lies outside the image: " + path);
+        return std::nullopt;
+    }
+    return Extent{lsn, from_733(Head(std::string_view(self, sizeof self)).size)};
 }
 
 bool TreeWalk::CheckPlace(const Extent& place, const std::string& path, bool folder) {

@@ -7,6 +7,8 @@
 #include "SystemUse.h"
 #include "Volume.h"
 
+#include <cdio/iso9660.h>
+
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -32,7 +34,10 @@ class TreeWalk {
     bool AddEntries(std::string_view records, const std::string& path);
     bool AddRecord(std::string_view record, const std::string& path, std::optional<Node>& pending,
                    std::string& pendingName);
-    std::string NameOf(std::string_view record, std::string_view recorded);
+    SystemUse::Fields RockRidge(std::string_view record, std::size_t nameBytes);
+    std::string NameOf(std::string_view recorded, const SystemUse::Fields& fields);
+    std::optional<Extent> Place(const iso9660_dir_t& head, bool folder, const std::string& path);
+    std::optional<Extent> LinkedFolder(std::uint32_t lsn, const std::string& path);
     bool CheckPlace(const Extent& place, const std::string& path, bool folder);
     bool Fail(std::string reason);
 

@@ -132,6 +132,21 @@ TEST_F(DiscImageTest, JolietNamesComeBeforeRockRidgeNames) {
     EXPECT_EQ(ReadWhole(*rock, name), "long");
 }
 
+TEST_F(DiscImageTest, RockRidgeShowsAFolderNestedTooDeepWhereItBelongs) {
+    // Plain ISO 9660 allows eight levels: genisoimage records the ninth level down in
+    // rr_moved, and a child link where it belongs.
+    const fs::path deep = temp.Path() / "deep";
+    const std::string path = "d1/d2/d3/d4/d5/d6/d7/d8/d9/d10/deep.txt";
+    WriteBytes(deep / path, "deep\n");
+    ASSERT_TRUE(MakeIso(deep, temp.Path() / "deep.iso", {"-R"}));
+    const std::unique_ptr<disc::Image> image = OpenImage((temp.Path() / "deep.iso").string());
+    ASSERT_TRUE(image);
+
+    EXPECT_EQ(ReadWhole(*image, path), "deep\n");
+    EXPECT_TRUE(image->Stat("d1/d2/d3/d4/d5/d6/d7/d8")->folder);
+    EXPECT_EQ(SortedNames(*image, "rr_moved"), std::vector<std::string>{});
+}
+
 TEST_F(DiscImageTest, ReadsAtAnyOffsetGiveTheSourceBytes) {
     const std::unique_ptr<disc::Image> image = OpenImage(Make({"-J"}));
     ASSERT_TRUE(image);
