@@ -5,8 +5,10 @@
 // An image is untrusted: Open walks its whole folder tree once, within the limits below, and
 // refuses it with a one-line reason when the tree is damaged, loops, lies outside the image
 // or is too large. Afterwards the tree is held in memory and only file data is read from the
-// host file, straight from the sectors each read needs. Plain C++ with no other part of the
-// program, so that it can be fuzzed alone.
+// host file, straight from the sectors each read needs, so every member may be called from
+// any thread. A file recorded in several extents reads as one; a file recorded interleaved
+// is listed but its reads fail. Plain C++ with no other part of the program, so that it can
+// be fuzzed alone.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -20,8 +22,8 @@ namespace disc {
 struct Entry {
     // As the disc spells it, in UTF-8: the Joliet name when the image has Joliet, else the
     // Rock Ridge name, else the ISO 9660 name without its ";1" version and a lone trailing ".".
-    // A '/' or a control character in a name becomes '_', so that every name is a path
-    // component.
+    // A '/' or a control character in a name becomes '_', and an empty name, "." or ".."
+    // gets a '_' in front, so that every name is one path component.
     std::string name;
     bool folder = false;
     std::uint64_t size = 0; // bytes; 0 for folders
@@ -63,7 +65,8 @@ class Image {
 
     // The entries of a folder, in the order the disc records them, without "." and "..".
     // "" and "/" are the root; components are separated by '/' and spelled exactly as List
-    // gives them. nullopt when the path names no folder.
+    // gives them (where a damaged disc records a name twice, paths lead to the first).
+    // nullopt when the path names no folder.
     virtual std::optional<std::vector<Entry>> List(const std::string& folder) const = 0;
     // The entry a path names; the root is a folder with an empty name.
     virtual std::optional<Entry> Stat(const std::string& path) const = 0;
