@@ -47,17 +47,16 @@ std::size_t SystemUseStart(std::size_t nameBytes) {
 } // namespace
 
 std::optional<DirectoryTree> TreeWalk::Run(std::string& error) {
-    const iso9660_dir_t head = Head(volume_.root);
-    const std::uint64_t start = DataStart(head);
-    Node root;
-    root.entry.folder = true;
-    root.extents.push_back({std::uint32_t(start), from_733(head.size)});
-    if (start > UINT32_MAX) {
-        error = "a folder lies outside the image: /";
+    const std::optional<Extent> place = Place(Head(volume_.root), true, "/");
+    if (!place || !CheckPlace(*place, "/", true)) {
+        error = error_;
         return std::nullopt;
     }
+    Node root;
+    root.entry.folder = true;
+    root.extents.push_back(*place);
     nodes_.push_back(root);
-    if (!CheckPlace(root.extents.front(), "/", true) || !Walk(0, "/", 0)) {
+    if (!Walk(0, "/", 0)) {
         error = error_;
         return std::nullopt;
     }
