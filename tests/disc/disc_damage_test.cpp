@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <functional>
+#include <sys/stat.h>
 
 using namespace disc_test;
 
@@ -59,6 +60,12 @@ const Bad kBad[] = {
     {"Missing", [](auto& f, auto&) { return f / "nothing.iso"; },
      "cannot open: No such file or directory"},
     {"Folder", [](auto& f, auto&) { return f; }, "not a CD image: not a regular file"},
+    {"Fifo",
+     [](auto& f, auto&) {
+         ::mkfifo((f / "pipe.iso").c_str(), 0600);
+         return f / "pipe.iso";
+     },
+     "not a CD image: not a regular file"},
     {"Empty", [](auto& f, auto&) { return Put(f, "empty.iso", ""); },
      "not a CD image: the file is empty"},
     {"Text", [](auto& f, auto&) { return Put(f, "notes.iso", std::string(40000, 't')); },
