@@ -22,7 +22,7 @@ trap 'rm -rf "$work"' EXIT
 
 # Each target, the share of RUNS it takes in percent and, where inputs are whole disc images
 # rather than small files, the largest input in bytes (4096 otherwise).
-for entry in hsrgnlist:20 catalog:100 bmp:20 gif:20 winpath:100 disc:100:81920; do
+for entry in hsrgnlist:20 catalog:100 bmp:20 gif:20 winpath:100 disc:200:81920; do
   IFS=: read -r target share max_len <<<"$entry"
   target_runs=$((runs * share / 100))
   mkdir -p "$work/$target"
