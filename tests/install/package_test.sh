@@ -15,6 +15,12 @@ pkg=kyrel
 for tool in dpkg dpkg-deb dpkg-query dpkg-shlibdeps cpack xvfb-run xdotool; do
   command -v $tool >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
 done
+# One run at a time on the machine, also from other build folders or worktrees: another run
+# would find the package installed by this one, or purge it under it.
+lockdir=/run/lock
+[ -d $lockdir ] || lockdir=/tmp
+exec 9>$lockdir/kyrel-package-test.lock
+flock -w 300 9 || { echo "FAIL: another package test held the machine for 5 minutes"; exit 1; }
 status=$(dpkg-query -W -f='${db:Status-Status}' $pkg 2>/dev/null)
 if [ -n "$status" ] && [ "$status" != not-installed ]; then
   echo "skipped: the package $pkg is on this machine ($status); dpkg --purge $pkg lets the test run"
