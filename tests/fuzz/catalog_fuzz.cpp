@@ -7,16 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-
-bool Blank(const AnsiString& line) {
-    for (char c : line)
-        if (static_cast<unsigned char>(c) > ' ') return false;
-    return true;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     TStringList lines;
     lines.SetText(AnsiString(reinterpret_cast<const char*>(data), size));
@@ -30,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const AnsiString& line : lines) {
         Check(line.find('\r') == AnsiString::npos && line.find('\n') == AnsiString::npos);
         Check(line.find('\0') == AnsiString::npos);
-        if (Blank(line)) continue;
+        if (BlankCatalogLine(line)) continue;
         Check(entry < titles.Count());
         const AnsiString& title = titles[entry];
         const AnsiString& target = targets[entry];

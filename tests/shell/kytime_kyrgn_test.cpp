@@ -1,9 +1,12 @@
 // The elapsed clock and the two window outlines.
 #include "kyrgn.h"
 #include "kytime.h"
+#include "region_oracle.h"
 #include "testing/Harness.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 TEST(ElapsedSeconds, CountsToAnHourAndStartsAgain) {
     Harness h;
@@ -73,3 +76,60 @@ TEST(ScreenRegion, IsTheCutRectangleSixPixelsInside) {
         EXPECT_FALSE(r->Contains(c.w - 10, c.h - 10));
     }
 }
+
+namespace {
+
+struct PointCase {
+    const char* outline;
+    int w, h, x, y;
+    bool inside;
+};
+
+void PrintTo(const PointCase& c, std::ostream* os) {
+    *os << c.outline << c.w << "x" << c.h << "@" << c.x << "," << c.y;
+}
+
+class WindowOutlines : public ::testing::TestWithParam<PointCase> {};
+
+TEST_P(WindowOutlines, HoldExactlyTheExpectedPoints) {
+    const PointCase& c = GetParam();
+    const Region rgn = std::string(c.outline) == "frame" ? *CreateFrameRegion(c.w, c.h)
+                                                         : *CreateScreenRegion(c.w, c.h);
+    EXPECT_EQ(rgn.Contains(c.x, c.y), c.inside) << c.outline << " " << c.x << "," << c.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, WindowOutlines,
+    ::testing::Values(
+        PointCase{"frame", 640, 480, 10, 10, true},   // in the disc
+        PointCase{"frame", 640, 480, 100, 2, true},   //
+        PointCase{"frame", 640, 480, 320, 240, true}, //
+        PointCase{"frame", 640, 480, 2, 60, false},   // cut corner
+        PointCase{"frame", 640, 480, 639, 2, false},  //
+        PointCase{"frame", 640, 480, 639, 240, true},
+        PointCase{"frame", 640, 480, 640, 240, false}, // right edge excluded
+        PointCase{"frame", 800, 600, 790, 300, true}, PointCase{"screen", 640, 480, 320, 240, true},
+        PointCase{"screen", 640, 480, 3, 240, false}, PointCase{"screen", 640, 480, 10, 10, false},
+        PointCase{"screen", 640, 480, 6, 240, true}, PointCase{"screen", 640, 480, 633, 240, true},
+        PointCase{"screen", 640, 480, 634, 240, false},
+        PointCase{"screen", 800, 600, 793, 300, true},
+        PointCase{"screen", 800, 600, 794, 300, false},
+        PointCase{"screen", 800, 600, 400, 593, true},
+        PointCase{"screen", 800, 600, 400, 594, false},
+        // Two pixels either side of the middle of each cut corner.
+        PointCase{"screen", 800, 600, 45, 45, true}, PointCase{"screen", 800, 600, 41, 41, false},
+        PointCase{"screen", 800, 600, 755, 45, true}, PointCase{"screen", 800, 600, 759, 41, false},
+        PointCase{"screen", 800, 600, 755, 555, true},
+        PointCase{"screen", 800, 600, 759, 559, false},
+        PointCase{"screen", 800, 600, 45, 555, true},
+        PointCase{"screen", 800, 600, 41, 559, false}));
+
+TEST(WindowOutlines, BoundingBoxes) {
+    const Region frame = *CreateFrameRegion(640, 480);
+    EXPECT_EQ(frame.Bounds(), (TRect{0, 0, 640, 480}));
+    EXPECT_TRUE(IsCanonical(frame));
+    const Region screen = *CreateScreenRegion(800, 600);
+    EXPECT_EQ(screen.Bounds(), (TRect{6, 6, 794, 594}));
+}
+
+} // namespace
