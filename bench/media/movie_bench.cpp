@@ -5,9 +5,9 @@
 #include "ActiveMovie.h"
 #include "Clock.h"
 #include "Forms.h"
+#include "HostSystem.h"
 #include "NativeViews.h"
 #include "Presenter.h"
-#include "System.h"
 #include "WinPath.h"
 
 #include <QApplication>

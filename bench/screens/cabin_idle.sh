@@ -4,6 +4,7 @@
 # get ready, then measured over a quiet stretch. Usage:
 #   bench/screens/cabin_idle.sh [BUILD_DIR] [RUNS] [SECONDS]
 set -euo pipefail
+source "$(cd "$(dirname "$0")" && pwd)/../scripted.sh"
 build=${1:-build}
 runs=${2:-5}
 seconds=${3:-30}
@@ -14,7 +15,7 @@ echo '{"screens":[{"name":"kyrel","x":0,"y":0,"width":1024,"height":768,"logical
 printf 'wait 500\nclick 295 319\nwait 5000\nstats\nwait %d\nstats\nquit\n' $((seconds * 1000)) >"$work/script"
 for _ in $(seq "$runs"); do
   env -u DISPLAY QT_QPA_PLATFORM="offscreen:configfile=$work/screen.json" KYREL_AO=null \
-    KYREL_SCRIPT="$work/script" "$build/bin/kyrel" 2>/dev/null | tr '\n' ' '
+    KYREL_SCRIPT="$work/script" "$(scripted "$build")" 2>/dev/null | tr '\n' ' '
   echo
 done | awk -v seconds="$seconds" '
   # Two stats lines a run, joined: the processor time by name in the first and the second.

@@ -6,8 +6,9 @@
 # server and what kyrel painted for the X server. Several builds are measured in turn, run
 # by run (A B A B ...), so that a drift in the machine's speed touches them alike. Usage:
 #   bench/screens/cabin_x11.sh [-n RUNS] [-s SECONDS] KYREL [KYREL ...]
-# KYREL is the program's path (its demo CD beside it, in cd/). Sound goes where the
-# environment sends it (KYREL_AO=null for none).
+# KYREL is the path of the program's test build, which a script steers
+# (build/bin/kyrel-scripted, its demo CD beside it in cd/). Sound goes where the environment
+# sends it (KYREL_AO=null for none).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../shell/xvfb.sh"

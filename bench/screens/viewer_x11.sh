@@ -10,13 +10,14 @@
 # Each figure includes the 150 ms that the lever stays lit before the viewer shows.
 # Each run is a fresh program. Usage:
 #   bench/screens/viewer_x11.sh [-n RUNS] [KYREL]
+# KYREL: the program's test build, which a script steers (build/bin/kyrel-scripted).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../shell/xvfb.sh"
 runs=5
 read_run_options n: "$@"
 shift $((OPTIND - 1))
-kyrel=${1:-$here/../../build/bin/kyrel}
+kyrel=${1:-$here/../../build/bin/kyrel-scripted}
 work=$(mktemp -d)
 trap 'stop_xvfb; rm -rf "$work"' EXIT
 chmod 700 "$work"

@@ -1,8 +1,8 @@
 // The processor time a one-second DelayWithMessages costs in the real message loop, with a
 // shown window and a timer repainting it ten times a second, as the screens have.
 #include "Forms.h"
+#include "HostSystem.h"
 #include "Presenter.h"
-#include "System.h"
 #include "kylib.h"
 
 #include <QApplication>

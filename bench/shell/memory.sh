@@ -9,6 +9,7 @@
 #   - lines the program printed on the terminal (stderr).
 # Usage: bench/shell/memory.sh RUNS BUILD_DIR...   (e.g. memory.sh 6 ../main/build build)
 set -euo pipefail
+source "$(cd "$(dirname "$0")" && pwd)/../scripted.sh"
 runs=${1:?runs}
 shift
 builds=("$@")
@@ -62,7 +63,7 @@ pss_kb() { awk '/^Pss:/ { print $2 }' "/proc/$1/smaps_rollup"; }
 one_run() { # BUILD -> "frame_ms off_kb ready_ms ready_kb stderr_lines"
   local out=$work/out err=$work/err pid t_click t_ready off ready frame
   : >"$out"
-  DISPLAY=$display KYREL_SCRIPT=$work/script "$1/bin/kyrel" >"$out" 2>"$err" &
+  DISPLAY=$display KYREL_SCRIPT=$work/script "$(scripted "$1")" >"$out" 2>"$err" &
   pid=$!
   await_line "$out" 1 "$pid" >/dev/null
   off=$(pss_kb "$pid")

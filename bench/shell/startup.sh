@@ -3,13 +3,14 @@
 # start to its first painted frame, the resident memory once started, and the processor
 # time it uses while it sits idle. Usage: bench/shell/startup.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
+source "$(cd "$(dirname "$0")" && pwd)/../scripted.sh"
 build=${1:-build}
 runs=${2:-7}
 script=$(mktemp)
 trap 'rm -f "$script"' EXIT
 printf 'wait 1500\nstats\nwait 5000\nstats\nquit\n' >"$script"
 for _ in $(seq "$runs"); do
-  QT_QPA_PLATFORM=offscreen KYREL_AO=null KYREL_SCRIPT=$script "$build/bin/kyrel" 2>/dev/null | tr '\n' ' '
+  QT_QPA_PLATFORM=offscreen KYREL_AO=null KYREL_SCRIPT=$script "$(scripted "$build")" 2>/dev/null | tr '\n' ' '
   echo
 done | awk '
   # Two stats lines a run, joined: the fields by name, the first line'"'"'s and the second'"'"'s.

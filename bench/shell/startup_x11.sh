@@ -6,6 +6,8 @@
 # in turn, run by run (A B A B ...), so that a drift in the machine's speed touches them
 # alike. Usage:
 #   bench/shell/startup_x11.sh [-n RUNS] KYREL [KYREL ...]
+# KYREL is the path of the program's test build, which a script steers
+# (build/bin/kyrel-scripted).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"

@@ -8,9 +8,9 @@
 // measures it drawn through OpenGL. Prints name=value lines. Needs a display for --show.
 #include "Clock.h"
 #include "Forms.h"
+#include "HostSystem.h"
 #include "NativeViews.h"
 #include "Presenter.h"
-#include "System.h"
 #include "WebBrowser.h"
 #include "WinPath.h"
 

@@ -1,11 +1,15 @@
 #include "System.h"
 
+#include <stdexcept>
+
 namespace {
 ISystem* installed = nullptr;
 } // namespace
 
 ISystem& System() {
-    return installed ? *installed : DefaultSystem();
+    if (installed) return *installed;
+    if (!DefaultSystem) throw std::logic_error("no system is installed");
+    return DefaultSystem();
 }
 
 ISystem* InstallSystem(ISystem* system) {

@@ -7,6 +7,9 @@
 // first gets a page or a window. Making a browser only checks that the module and the
 // engine's helper program are there, and fails when they are not.
 void RegisterWebBrowserClass();
+// Before the application is made: what a browser drawn through OpenGL (QT_QUICK_BACKEND
+// other than "software") needs of it.
+void PrepareApplicationForPages();
 // The same, with the module looked for in these files, the first that loads taken.
 void RegisterWebBrowserClass(std::vector<std::string> moduleFiles);
 // Where the program looks for its browser module: beside itself (the build tree), then in

@@ -1,14 +1,15 @@
-// The process's entry for programs on the Qt backend: the program's command line first,
-// then the window system, the real system installed as one unit, and the message loop.
+// The run of a program on the Qt backend: the program's command line first, then the window
+// system, the real system installed as one unit, and the message loop.
+#include "QtMain.h"
+
 #include "Dialogs.h"
 #include "Forms.h"
 #include "Graphics.h"
+#include "HostSystem.h"
 #include "NativeViews.h"
 #include "Presenter.h"
 #include "ProgramEntry.h"
 #include "QtPlatform.h"
-#include "ScriptRunner.h"
-#include "System.h"
 #include "WinPath.h"
 
 #include <QApplication>
@@ -55,8 +56,7 @@ bool HaveDisplay() {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    const TProgramEntry& program = ProgramEntry();
+int RunQtProgram(const TProgramEntry& program, int argc, char** argv, TQtRunExtension* extension) {
     TSystem system;
     InstallSystem(&system);
     if (auto status = program.readCommandLine(argc, argv)) return *status;
@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
     else if (std::string(noShm) == "0")
         ::unsetenv("QT_XCB_NO_MITSHM");
 
+    PrepareApplicationForPages();
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication qt(qtArgc, qtArgv);
@@ -103,8 +104,7 @@ int main(int argc, char** argv) {
     // made, on threads of their own, long before the first sound.
     system.Sound();
     InitApplication();
-    ScriptRunner script(host);
-    script.StartFromEnvironment();
+    if (extension) extension->Started(host);
     try {
         program.start();
     } catch (const std::exception& e) {
@@ -119,5 +119,5 @@ int main(int argc, char** argv) {
     Application->Run();
     Application->DestroyForms();
     InstallSystem(nullptr);
-    return script.Failed() ? 3 : 0;
+    return extension ? extension->ExitStatus(0) : 0;
 }

@@ -15,7 +15,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
-#include <QOpenGLContext>
 
 #include <dlfcn.h>
 
@@ -35,11 +34,6 @@
 #define KYREL_WEB_MODULE_DIR "../lib/kyrel"
 #endif
 
-// Qt's own, exported for its modules: the context that every OpenGL context of the
-// application shares its textures with.
-QOpenGLContext* qt_gl_global_share_context();
-void qt_gl_set_global_share_context(QOpenGLContext* context);
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -51,18 +45,6 @@ namespace fs = std::filesystem;
 // and heavier by the OpenGL driver (some 40 MB and 130 ms without a graphics card).
 void ChooseSceneGraph() {
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
-}
-
-// A view drawn through OpenGL hands its pictures to the window through that shared context.
-// An application makes it at its start when asked to (Qt::AA_ShareOpenGLContexts); one that
-// was not asked makes it here, before the engine is loaded, so that the engine finds it as
-// if made at start.
-void EnsureSharedContext() {
-    if (qgetenv("QT_QUICK_BACKEND") == "software") return;
-    if (qt_gl_global_share_context() || !QCoreApplication::instance()) return;
-    auto* context = new QOpenGLContext(QCoreApplication::instance());
-    context->create();
-    qt_gl_set_global_share_context(context);
 }
 
 bool IsSharedObject(const std::string& file) {
@@ -122,7 +104,6 @@ kyweb::IWebModule& OpenModule(const std::vector<std::string>& files) {
     for (const std::string& file : files) {
         if (auto it = opened.find(file); it != opened.end()) return *it->second;
         ChooseSceneGraph();
-        EnsureSharedContext();
         void* lib = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!lib) {
             const char* e = ::dlerror();
@@ -241,6 +222,16 @@ std::vector<std::string> WebModuleFiles(const std::string& programFolder) {
     for (std::string& f : others)
         if (std::find(files.begin(), files.end(), f) == files.end()) files.push_back(f);
     return files;
+}
+
+void PrepareApplicationForPages() {
+    // A view drawn through OpenGL hands its pictures to the window through the context that
+    // every OpenGL context of the application shares its textures with, which the toolkit
+    // makes with the application only when asked before. The software scene graph, the
+    // program's own choice, needs none, and the program does not pay for one.
+    const QByteArray chosen = qgetenv("QT_QUICK_BACKEND");
+    if (!chosen.isEmpty() && chosen != "software")
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 void RegisterWebBrowserClass(std::vector<std::string> moduleFiles) {

@@ -1,5 +1,5 @@
 // The system of the host's own services, made part by part on first use.
-#include "System.h"
+#include "HostSystem.h"
 
 #include "Clock.h"
 #include "Dialogs.h"
@@ -121,9 +121,4 @@ void TSystem::UseSound(std::unique_ptr<ISound> sound) {
 }
 void TSystem::UseRegistry(std::unique_ptr<IRegistry> registry) {
     parts_->registry = std::move(registry);
-}
-
-ISystem& DefaultSystem() {
-    static TSystem fallback;
-    return fallback;
 }

@@ -12,7 +12,7 @@ root=$(cd "$here/../.." && pwd)
 build=${KYREL_FUZZ_BUILD:-$root/build-fuzz}
 runs=${RUNS:-200000}
 
-CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DKYREL_FUZZ=ON \
+CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target hsrgnlist_fuzz catalog_fuzz bmp_fuzz gif_fuzz winpath_fuzz disc_fuzz
 

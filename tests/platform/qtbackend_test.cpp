@@ -4,10 +4,10 @@
 #include "Compose.h"
 #include "Dialogs.h"
 #include "Forms.h"
+#include "HostSystem.h"
 #include "Presenter.h"
 #include "QtPlatform.h"
 #include "StdCtrls.h"
-#include "System.h"
 
 #include <QAbstractButton>
 #include <QApplication>

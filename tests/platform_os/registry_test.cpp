@@ -1,8 +1,8 @@
 // The read-only registry view and the browser command it presents.
+#include "HostSystem.h"
 #include "Registry.h"
 #include "Shell.h"
 #include "SysUtils.h"
-#include "System.h"
 #include "WinPath.h"
 #include "testing/FakeRegistry.h"
 #include "testing/Fixtures.h"

@@ -4,10 +4,10 @@
 // Needs a display (web_e2e.sh gives it a private X server).
 #include "Clock.h"
 #include "Forms.h"
+#include "HostSystem.h"
 #include "NativeViews.h"
 #include "Presenter.h"
 #include "SysUtils.h"
-#include "System.h"
 #include "WebBrowser.h"
 #include "WinPath.h"
 #include "kyvisor.h"
@@ -452,6 +452,7 @@ TEST_F(WebPage, EveryPageAndPictureOfTheDemoCdIsFound) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    PrepareApplicationForPages();
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }
