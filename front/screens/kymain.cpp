@@ -10,6 +10,7 @@
 #include "kymenu.h"
 #include "kyrgn.h"
 #include "kysalir.h"
+#include "kyscreen.h"
 #include "kytime.h"
 
 #include <cstdio>
@@ -41,26 +42,15 @@ TMainFrm::TMainFrm()
     : Hot(std::make_unique<THotImg>(this)), Timer(std::make_unique<TTimer>()),
       Bola(std::make_unique<TRxGIFAnimator>(this)), Temas(std::make_unique<TRxGIFAnimator>(this)),
       Reloj(std::make_unique<TMarquee>(this)) {
-    Name = "MainFrm";
-    BorderStyle = bsNone;
-    SetCursor(crArrow);
-    Caption = "MainFrm";
-    Scaled = false;
-    Font.Name = "MS Sans Serif";
-    Font.Height = -11;
+    SetScreenForm(*this, "MainFrm");
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnHide = [this](TObject* s) { FormHide(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
 
-    Hot->Name = "Hot";
-    Hot->SetBounds(0, 0, 640, 480);
-    Hot->OnHit = [this](TObject* s, const AnsiString& id) { HotHit(s, id); };
-    Hot->SetShowRegions(false);
+    SetScreenHot(*Hot, {0, 0, 640, 480}, kyfiles::CabinaL, kyfiles::CabinaH, MainRegionText,
+                 [this](TObject* s, const AnsiString& id) { HotHit(s, id); });
     Hot->SetRepDelay(250);
-    Hot->SetImgName(kyfiles::CabinaL.name);
-    Hot->SetImgHName(kyfiles::CabinaH.name);
-    Hot->Regions().SetText(MainRegionText);
 
     Timer->SetEnabled(false);
     Timer->SetInterval(600);

@@ -10,6 +10,7 @@
 #include "kymaps.h"
 #include "kymenu_catalog.h"
 #include "kyrgn.h"
+#include "kyscreen.h"
 #include "kytime.h"
 #include "kyvisor.h"
 
@@ -56,25 +57,14 @@ TMenuFrm::TMenuFrm()
     : Hot(std::make_unique<THotImg>(this)), Reloj(std::make_unique<TMarquee>(this)),
       GList(std::make_unique<TGList>(this)), Temas(std::make_unique<TRxGIFAnimator>(this)),
       Timer(std::make_unique<TTimer>()) {
-    Name = "MenuFrm";
-    BorderStyle = bsNone;
-    SetCursor(crArrow);
-    Caption = "MenuFrm";
-    Scaled = false;
-    Font.Name = "MS Sans Serif";
-    Font.Height = -11;
+    SetScreenForm(*this, "MenuFrm");
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnDestroy = [this](TObject* s) { FormDestroy(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
     OnHide = [this](TObject* s) { FormHide(s); };
 
-    Hot->Name = "Hot";
-    Hot->SetBounds(0, 0, 640, 480);
-    Hot->OnHit = [this](TObject* s, const AnsiString& id) { HotHit(s, id); };
-    Hot->SetShowRegions(false);
-    Hot->SetImgName(kyfiles::MenuL.name);
-    Hot->SetImgHName(kyfiles::MenuH.name);
-    Hot->Regions().SetText(MenuRegionText);
+    SetScreenHot(*Hot, {0, 0, 640, 480}, kyfiles::MenuL, kyfiles::MenuH, MenuRegionText,
+                 [this](TObject* s, const AnsiString& id) { HotHit(s, id); });
 
     Reloj->Name = "Reloj";
     Reloj->SetBounds(162, 343, 69, 29);

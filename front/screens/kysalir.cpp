@@ -4,6 +4,7 @@
 #include "kyfiles.h"
 #include "kylib.h"
 #include "kymaps.h"
+#include "kyscreen.h"
 
 TSalirFrm* SalirFrm = nullptr;
 
@@ -15,24 +16,13 @@ constexpr int kHostWidth = 640, kHostHeight = 480;
 } // namespace
 
 TSalirFrm::TSalirFrm() : Hot(std::make_unique<THotImg>(this)), Timer(std::make_unique<TTimer>()) {
-    Name = "SalirFrm";
-    BorderStyle = bsNone;
-    SetCursor(crArrow);
-    Caption = "SalirFrm";
-    Scaled = false;
-    Font.Name = "MS Sans Serif";
-    Font.Height = -11;
+    SetScreenForm(*this, "SalirFrm");
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
     OnHide = [this](TObject* s) { FormHide(s); };
 
-    Hot->Name = "Hot";
-    Hot->SetBounds(0, 0, 296, 234);
-    Hot->OnHit = [this](TObject* s, const AnsiString& id) { HotHit(s, id); };
-    Hot->SetShowRegions(false);
-    Hot->SetImgName(kyfiles::SalirL.name);
-    Hot->SetImgHName(kyfiles::SalirH.name);
-    Hot->Regions().SetText(SalirRegionText);
+    SetScreenHot(*Hot, {0, 0, 296, 234}, kyfiles::SalirL, kyfiles::SalirH, SalirRegionText,
+                 [this](TObject* s, const AnsiString& id) { HotHit(s, id); });
 
     Timer->SetEnabled(false);
     Timer->SetInterval(50);

@@ -9,6 +9,7 @@
 #include "kylib.h"
 #include "kymaps.h"
 #include "kyrgn.h"
+#include "kyscreen.h"
 
 #include <cstdio>
 
@@ -104,13 +105,7 @@ void WriteWrapperPage(const AnsiString& Picture, AnsiString& Page) {
 TVisorFrm::TVisorFrm()
     : Hot(std::make_unique<THotImg>(this)), Browser(MakeIfPossible<TWebBrowser1>(this)),
       Movie(MakeIfPossible<TActiveMovie>(this)) {
-    Name = "VisorFrm";
-    BorderStyle = bsNone;
-    SetCursor(crArrow);
-    Caption = "VisorFrm";
-    Scaled = false;
-    Font.Name = "MS Sans Serif";
-    Font.Height = -11;
+    SetScreenForm(*this, "VisorFrm");
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnDestroy = [this](TObject* s) { FormDestroy(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
@@ -118,13 +113,8 @@ TVisorFrm::TVisorFrm()
     OnPaint = [this](TObject* s) { FormPaint(s); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
 
-    Hot->Name = "Hot";
-    Hot->SetBounds(0, 0, 629, 509);
-    Hot->OnHit = [this](TObject* s, const AnsiString& id) { HotHit(s, id); };
-    Hot->SetShowRegions(false);
-    Hot->SetImgName(kyfiles::VisorL.name);
-    Hot->SetImgHName(kyfiles::VisorH.name);
-    Hot->Regions().SetText(VisorRegionText);
+    SetScreenHot(*Hot, {0, 0, 629, 509}, kyfiles::VisorL, kyfiles::VisorH, VisorRegionText,
+                 [this](TObject* s, const AnsiString& id) { HotHit(s, id); });
 
     if (Browser) {
         Browser->Name = "Browser";

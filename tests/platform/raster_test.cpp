@@ -99,6 +99,77 @@ TEST(Bmp, ReadsEveryDepth) {
     EXPECT_EQ(rle.Pixel(2, 0), clRed);
 }
 
+// Run-length codes put each pixel where the code says: encoded runs, absolute runs with
+// the padding that keeps them on a word, deltas that jump over pixels, and the ends of lines
+// and of the picture. Pixels no code reaches keep index 0. Rows are listed top first; the
+// codes come bottom row first, as the file stores them.
+TEST(Bmp, RunLengthCodesPutEveryPixelWhereTheySay) {
+    const std::vector<std::uint32_t> table{0x000000, 0xFF0000, 0x0000FF, 0x00FF00};
+    struct Case {
+        const char* name;
+        int bits, width, height;
+        std::vector<std::uint8_t> codes;
+        std::vector<std::vector<std::uint8_t>> rows;
+    } cases[] = {
+        {"8: encoded runs", 8, 4, 2, {2, 1, 2, 2, 0, 0, 4, 3, 0, 1}, {{3, 3, 3, 3}, {1, 1, 2, 2}}},
+        {"8: an absolute run of odd length, then its padding, then more",
+         8,
+         5,
+         1,
+         {0, 3, 1, 2, 3, 0, 2, 1, 0, 1},
+         {{1, 2, 3, 1, 1}}},
+        {"8: an absolute run of even length needs no padding",
+         8,
+         5,
+         1,
+         {0, 4, 3, 2, 1, 2, 1, 3, 0, 1},
+         {{3, 2, 1, 2, 3}}},
+        {"4: encoded runs alternate the two nibbles", 4, 5, 1, {5, 0x12, 0, 1}, {{1, 2, 1, 2, 1}}},
+        {"4: an absolute run whose bytes are padded to a word",
+         4,
+         6,
+         1,
+         {0, 5, 0x12, 0x31, 0x20, 0, 1, 0x33, 0, 1},
+         {{1, 2, 3, 1, 2, 3}}},
+        {"4: an absolute run of whole words",
+         4,
+         5,
+         1,
+         {0, 4, 0x32, 0x13, 1, 0x22, 0, 1},
+         {{3, 2, 1, 3, 2}}},
+        {"8: a delta jumps right and up",
+         8,
+         4,
+         3,
+         {1, 1, 0, 2, 2, 1, 1, 2, 0, 0, 1, 3, 0, 1},
+         {{3, 0, 0, 0}, {0, 0, 0, 2}, {1, 0, 0, 0}}},
+        {"8: the end of the picture leaves the rest at 0",
+         8,
+         3,
+         2,
+         {3, 1, 0, 0, 1, 2, 0, 1},
+         {{2, 0, 0}, {1, 1, 1}}},
+        {"8: a run past the row's end is cut there",
+         8,
+         2,
+         2,
+         {4, 1, 0, 0, 1, 2, 0, 1},
+         {{2, 0}, {1, 1}}},
+    };
+    for (const Case& c : cases) {
+        const auto file = Bmp(c.width, c.height, c.bits, table, {c.codes}, c.bits == 8 ? 1 : 2);
+        std::string error;
+        const auto picture = ReadBmp(file.data(), file.size(), error, true);
+        ASSERT_TRUE(picture) << c.name << ": " << error;
+        std::vector<std::vector<std::uint8_t>> rows;
+        for (int y = 0; y < picture->height; ++y) {
+            const auto* row = picture->indices.data() + IndexRowBytes(picture->width) * y;
+            rows.emplace_back(row, row + picture->width);
+        }
+        EXPECT_EQ(rows, c.rows) << c.name;
+    }
+}
+
 TEST(Bmp, TopDownFilesAreRightSideUp) {
     Harness h;
     TBitmap b = Read(Bmp(1, -2, 24, {}, {{0, 0, 255}, {255, 0, 0}}));
