@@ -36,6 +36,12 @@ for m in "${modules[@]}"; do [ -f "$m" ] && found=$m; done
 if ldd "$root/bin/kyrel" | grep -q WebEngine; then
   fail "kyrel is linked with the web engine"
 fi
+# The shipped program has no way to be steered from outside: the script runner of the tests
+# is in their build of it alone, and nothing else is installed.
+if grep -q KYREL_SCRIPT "$root/bin/kyrel"; then
+  fail "kyrel holds the script runner, which injects input"
+fi
+[ ! -e "$root/bin/kyrel-scripted" ] || fail "the test build kyrel-scripted is installed"
 
 # The installed program, with no display and no sound device.
 run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/bin/kyrel" "$@"; }
