@@ -19,14 +19,17 @@
 namespace {
 
 const char* kUsage =
-    "Usage: kyrel [--cd DIR] [--drive L=DIR]... [ARGUMENT]...\n"
-    "       kyrel --check [DIR]\n"
+    "Usage: kyrel [--cd CD] [--drive L=CD]... [ARGUMENT]...\n"
+    "       kyrel --check [CD]\n"
     "Runs the CD front-end. Without --cd it runs the demo CD installed with it.\n"
+    "A CD is a folder that holds its files, or a CD image: an ISO 9660 image (.iso,\n"
+    "with Joliet or Rock Ridge names) or a raw image with its cue sheet (.cue/.bin),\n"
+    "read in place.\n"
     "\n"
-    "  --cd DIR        run the CD whose files are in DIR (it becomes drive D:)\n"
-    "  --drive L=DIR   make DIR drive L: (repeatable)\n"
-    "  --check [DIR]   check the CD in DIR (without DIR, the demo CD) without running\n"
-    "                  it: list each file that the screens and catalogs name and that\n"
+    "  --cd CD         run the CD (it becomes drive D:)\n"
+    "  --drive L=CD    make CD drive L: (repeatable)\n"
+    "  --check [CD]    check the CD (without one, the demo CD) without running it:\n"
+    "                  list each file that the screens and catalogs name and that\n"
     "                  is missing, unreadable or not of its type; exit status 0 when\n"
     "                  there is none, else 1\n"
     "  --help          show this help and exit\n"
@@ -52,10 +55,9 @@ int CheckCd(const char* dir) {
     char program[] = "kyrel";
     char cdOption[] = "--cd";
     char* args[] = {program, cdOption, const_cast<char*>(dir), nullptr};
-    const std::string error = ParseCommandLine(dir ? 3 : 1, args, BundledCd());
-    if (!error.empty()) {
-        std::fprintf(stderr, "kyrel: %s\n", error.c_str());
-        return 2;
+    if (const TCommandLineError error = ParseCommandLine(dir ? 3 : 1, args, BundledCd())) {
+        std::fprintf(stderr, "kyrel: %s\n", error.text.c_str());
+        return error.status;
     }
     InitContentDirs();
     const std::vector<TCheckProblem> problems = CheckContent();
@@ -85,17 +87,18 @@ std::optional<int> ReadCommandLine(int argc, char** argv) {
             return 0;
         }
     }
-    std::string error = ParseCommandLine(argc, argv, BundledCd());
-    if (!error.empty()) {
-        std::fprintf(stderr, "kyrel: %s\nTry 'kyrel --help'.\n", error.c_str());
-        return 2;
+    if (const TCommandLineError error = ParseCommandLine(argc, argv, BundledCd())) {
+        // A bad option asks for the help; a CD image that cannot be read is said as it is.
+        std::fprintf(stderr, "kyrel: %s\n%s", error.text.c_str(),
+                     error.status == 2 ? "Try 'kyrel --help'.\n" : "");
+        return error.status;
     }
     // The first argument names the drive of the content. A letter given no folder of its
     // own stands for the CD the program runs from, as it did when both were one drive.
     AnsiString first = ParamStr(1);
     if (!first.empty() && std::isalpha(static_cast<unsigned char>(first[0])) &&
-        !DriveMap().Folder(first[0]))
-        DriveMap().Map(first[0], *DriveMap().Folder('D'));
+        !DriveMap().Drive(first[0]))
+        DriveMap().Map(first[0], *DriveMap().Drive('D'));
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include "kycheck.h"
 
 #include "BmpReader.h"
+#include "DriveFile.h"
 #include "GifDecoder.h"
 #include "Strings.h"
 #include "SysUtils.h"
@@ -70,36 +71,30 @@ class TChecker {
 
     // True when the file is there and of its kind; otherwise reports why not.
     bool Check(const AnsiString& file, TKind kind, const std::string& namedBy) {
-        const std::optional<std::string> host = HostPath(file);
-        struct stat st {};
-        if (!host) {
+        const TFileStatus status = FileStatus(file);
+        switch (status.kind) {
+        case TFileStatus::Missing:
             Report(file, "missing", namedBy);
             return false;
-        }
-        if (::stat(host->c_str(), &st) != 0) {
-            Report(file,
-                   errno == ENOENT || errno == ENOTDIR
-                       ? std::string("missing")
-                       : std::string("cannot be reached: ") + std::strerror(errno),
-                   namedBy);
+        case TFileStatus::Unreachable:
+            Report(file, "cannot be reached: " + status.why, namedBy);
             return false;
-        }
-        if (kind == TKind::Folder) {
-            if (S_ISDIR(st.st_mode)) return true;
+        case TFileStatus::Folder:
+            if (kind == TKind::Folder) return true;
+            Report(file, "is a folder, not a file", namedBy);
+            return false;
+        case TFileStatus::File:
+            if (kind != TKind::Folder) break;
             Report(file, "is a file, not a folder", namedBy);
             return false;
         }
-        if (S_ISDIR(st.st_mode)) {
-            Report(file, "is a folder, not a file", namedBy);
+        std::string why;
+        const std::unique_ptr<IDriveFile> opened = OpenDriveFile(file, &why);
+        if (!opened) {
+            Report(file, "unreadable: " + why, namedBy);
             return false;
         }
-        const int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            Report(file, std::string("unreadable: ") + std::strerror(errno), namedBy);
-            return false;
-        }
-        ::close(fd);
-        if (st.st_size == 0) {
+        if (status.size == 0) {
             Report(file, "empty", namedBy);
             return false;
         }
@@ -109,7 +104,7 @@ class TChecker {
             return CheckPicture(file, kind, namedBy);
         case TKind::Wav:
             // The player's own decoder: what it refuses is silence in the program.
-            if (auto host = HostPath(file); host && DecodeWavFile(*host)) return true;
+            if (DecodeWav(*opened)) return true;
             Report(file, "not a sound the player reads", namedBy);
             return false;
         default:

@@ -1,6 +1,6 @@
 #include "ActiveMovie.h"
 
-#include "WinPath.h"
+#include "DriveFile.h"
 
 TActiveMovie::TActiveMovie(TWinControl* parent) : TNativeControl(parent, kActiveMovieClassId) {
     if (!dynamic_cast<IMovieView*>(&View())) throw EOleError("The class is not a movie player");
@@ -17,8 +17,7 @@ IMovieView& TActiveMovie::Player() {
 void TActiveMovie::SetFileName(const AnsiString& name) {
     fileName_ = name;
     // A name that leads nowhere opens nothing: the control stays empty and reports nothing.
-    std::optional<std::string> host = name.empty() ? std::nullopt : HostPath(name);
-    Player().Open(host ? *host : std::string());
+    Player().Open(name, name.empty() ? nullptr : OpenDriveFile(name));
 }
 
 void TActiveMovie::Run() {

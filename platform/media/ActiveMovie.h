@@ -5,16 +5,20 @@
 #include "Types.h"
 
 #include <functional>
+#include <memory>
 #include <string>
+
+class IDriveFile;
 
 // The class id under which the movie component is made.
 inline constexpr const char* kActiveMovieClassId = "{05589FA1-C356-11CE-BF01-00AA0055595A}";
 
 class IMovieView : public INativeView {
   public:
-    // Opens a host file, or closes the movie for an empty path. Asynchronous: once the
-    // movie is open the view calls OpenComplete with its size, from the program's queue.
-    virtual void Open(const std::string& hostPath) = 0;
+    // Opens the movie in a drive's file (Name, its Windows path, says which), or closes the
+    // movie for none. Asynchronous: once the movie is open the view calls OpenComplete with
+    // its size, from the program's queue.
+    virtual void Open(const AnsiString& name, std::unique_ptr<IDriveFile> movie) = 0;
     // Plays; with fullScreen, on a window of its own over the whole screen until the movie
     // ends or the user presses Escape or clicks.
     virtual void Run(bool fullScreen) = 0;

@@ -1,8 +1,10 @@
 #include "MoviePlayer.h"
 
+#include "DriveFile.h"
 #include "Mpv.h"
 
 #include <atomic>
+#include <cctype>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +23,34 @@ constexpr std::size_t kAlign = 64;
 
 // The properties the player watches, by the number libmpv hands back with each change.
 enum Watched : std::uint64_t { kPause = 1, kTimePos, kDuration, kEofReached };
+
+// The protocol under which libmpv reads a movie through the player: "kyreldrive://7/A.AVI"
+// is the seventh movie opened, whose file is named A.AVI.
+constexpr const char* kDriveProtocol = "kyreldrive";
+
+// One opening of a movie's file by libmpv, with its own position.
+struct DriveStream {
+    std::shared_ptr<IDriveFile> file;
+    std::uint64_t at = 0;
+
+    static std::int64_t Read(void* cookie, char* buffer, std::uint64_t n) {
+        auto& s = *static_cast<DriveStream*>(cookie);
+        const long long got = s.file->Read(s.at, buffer, static_cast<std::size_t>(n));
+        if (got < 0) return -1;
+        s.at += static_cast<std::uint64_t>(got);
+        return got;
+    }
+    static std::int64_t Seek(void* cookie, std::int64_t offset) {
+        auto& s = *static_cast<DriveStream*>(cookie);
+        if (offset < 0) return MPV_ERROR_GENERIC;
+        s.at = static_cast<std::uint64_t>(offset);
+        return offset;
+    }
+    static std::int64_t Size(void* cookie) {
+        return static_cast<std::int64_t>(static_cast<DriveStream*>(cookie)->file->Size());
+    }
+    static void Close(void* cookie) { delete static_cast<DriveStream*>(cookie); }
+};
 
 } // namespace
 
@@ -63,6 +93,8 @@ struct MoviePlayer::Impl {
     int width = 0, height = 0;
     // Counts Opens: a picture drawn for an earlier one is not published after a close.
     std::uint64_t generation = 0;
+    // The file of the movie opened last, which libmpv reads as movie number `generation`.
+    std::shared_ptr<IDriveFile> movie;
     Status status;
     std::shared_ptr<MovieFrame> latest, spare;
 
@@ -94,11 +126,33 @@ struct MoviePlayer::Impl {
         wake.notify_one();
     }
 
+    // libmpv opens "kyreldrive://N/NAME": the movie opened as number N, if it is the latest.
+    static int OpenStream(void* impl, char* uri, mpv_stream_cb_info* info);
+
     void RunEvents();
     void RunDrawer();
     void Draw(bool newFrame);
     std::shared_ptr<MovieFrame> Buffer(int w, int h);
 };
+
+int MoviePlayer::Impl::OpenStream(void* impl, char* uri, mpv_stream_cb_info* info) {
+    Impl& p = *static_cast<Impl*>(impl);
+    const char* number = uri + std::strlen(kDriveProtocol) + 3; // after "://"
+    char* end = nullptr;
+    const unsigned long long n = std::strtoull(number, &end, 10);
+    std::shared_ptr<IDriveFile> file;
+    {
+        std::lock_guard<std::mutex> lock(p.mutex);
+        if (end != number && n == p.generation) file = p.movie;
+    }
+    if (!file) return MPV_ERROR_LOADING_FAILED;
+    info->cookie = new DriveStream{std::move(file)};
+    info->read_fn = DriveStream::Read;
+    info->seek_fn = DriveStream::Seek;
+    info->size_fn = DriveStream::Size;
+    info->close_fn = DriveStream::Close;
+    return 0;
+}
 
 void MoviePlayer::Impl::RunEvents() {
     while (!quit) {
@@ -299,6 +353,7 @@ MoviePlayer::MoviePlayer(Callbacks callbacks, Largest largest) : impl_(std::make
         throw std::runtime_error("libmpv cannot start a player");
     }
     p.render = render;
+    p.api->stream_cb_add_ro(p.mpv, kDriveProtocol, &p, Impl::OpenStream);
     p.api->render_context_set_update_callback(
         render, [](void* impl) { static_cast<Impl*>(impl)->Wake(false); }, &p);
     p.api->observe_property(p.mpv, kPause, "pause", MPV_FORMAT_FLAG);
@@ -324,21 +379,32 @@ MoviePlayer::~MoviePlayer() {
     p.api->terminate_destroy(p.mpv);
 }
 
-void MoviePlayer::Open(const std::string& path) {
+void MoviePlayer::Open(std::shared_ptr<IDriveFile> movie, const std::string& name) {
     Impl& p = *impl_;
+    std::uint64_t number;
     {
         std::lock_guard<std::mutex> lock(p.mutex);
-        ++p.generation;
+        number = ++p.generation;
+        p.movie = movie;
         p.wanted = -1;
         p.latest.reset();
         p.status.loaded = p.status.ended = false;
     }
-    if (path.empty()) {
+    if (!movie) {
         p.Command({"stop"});
         return;
     }
     p.api->set_property_string(p.mpv, "pause", "no");
-    const char* argv[] = {"loadfile", path.c_str(), "replace", nullptr};
+    // Only a plain name goes into the address: what follows the number is a hint of the
+    // file's kind, never a path.
+    std::string plain;
+    for (char c : name.substr(name.find_last_of("\\/") + 1))
+        plain += std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-'
+                     ? c
+                     : '_';
+    const std::string uri = std::string(kDriveProtocol) + "://" + std::to_string(number) + "/" +
+                            (plain.empty() ? "movie" : plain);
+    const char* argv[] = {"loadfile", uri.c_str(), "replace", nullptr};
     mpv_node result{};
     if (p.api->command_ret(p.mpv, argv, &result) < 0) return;
     std::int64_t entry = -1;

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+class IDriveFile;
+
 // One picture of the movie: 32-bit pixels, each the little-endian word 0x??RRGGBB (the top
 // byte is undefined), lines `stride` bytes apart.
 struct MovieFrame {
@@ -59,9 +61,11 @@ class MoviePlayer {
     MoviePlayer(const MoviePlayer&) = delete;
     MoviePlayer& operator=(const MoviePlayer&) = delete;
 
-    // Opens a movie and plays it from the start; an empty path closes the movie. A file that
-    // is no movie, or one refused, never reports its size.
-    void Open(const std::string& path);
+    // Opens a movie, read a piece at a time from the drive's file as the player asks for
+    // it (never copied anywhere), and plays it from the start; null closes the movie. Name,
+    // the file's name, tells the player what kind of file to expect. A file that is no
+    // movie, or one refused, never reports its size.
+    void Open(std::shared_ptr<IDriveFile> movie, const std::string& name = "");
     void Play();
     void Pause();
     // Pauses and goes back to the start.

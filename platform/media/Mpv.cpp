@@ -20,6 +20,7 @@ const MpvApi* Mpv() {
                    Resolve(lib, "mpv_set_wakeup_callback", api.set_wakeup_callback) &&
                    Resolve(lib, "mpv_free", api.free) &&
                    Resolve(lib, "mpv_error_string", api.error_string) &&
+                   Resolve(lib, "mpv_stream_cb_add_ro", api.stream_cb_add_ro) &&
                    Resolve(lib, "mpv_render_context_create", api.render_context_create) &&
                    Resolve(lib, "mpv_render_context_set_update_callback",
                            api.render_context_set_update_callback) &&

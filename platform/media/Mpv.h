@@ -3,6 +3,7 @@
 // that has not yet played a sound or a movie should not pay for loading that at start.
 #include <mpv/client.h>
 #include <mpv/render.h>
+#include <mpv/stream_cb.h>
 
 struct MpvApi {
     decltype(&mpv_create) create;
@@ -20,6 +21,8 @@ struct MpvApi {
     decltype(&mpv_set_wakeup_callback) set_wakeup_callback;
     decltype(&mpv_free) free;
     decltype(&mpv_error_string) error_string;
+    // Movies read through the program's own reader of a drive's file.
+    decltype(&mpv_stream_cb_add_ro) stream_cb_add_ro;
     // Drawing the pictures of a movie into memory.
     decltype(&mpv_render_context_create) render_context_create;
     decltype(&mpv_render_context_set_update_callback) render_context_set_update_callback;

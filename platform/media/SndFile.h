@@ -4,7 +4,7 @@
 #include <sndfile.h>
 
 struct SndFileApi {
-    decltype(&sf_open) open;
+    decltype(&sf_open_virtual) open_virtual;
     decltype(&sf_readf_short) readf_short;
     decltype(&sf_close) close;
 };

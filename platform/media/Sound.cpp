@@ -1,5 +1,6 @@
 #include "Sound.h"
 
+#include "DriveFile.h"
 #include "SysUtils.h"
 #include "System.h"
 #include "WavDecoder.h"
@@ -10,14 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <future>
-#include <sys/stat.h>
 
 namespace {
-
-bool IsRegularFile(const std::string& hostPath) {
-    struct stat st {};
-    return ::stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 class SoundPlayer final : public ISound {
   public:
@@ -33,9 +28,11 @@ class SoundPlayer final : public ISound {
         // A request that cannot be played still ends the sound before it, as a new sound
         // would have.
         std::optional<PcmSound> sound;
-        if (auto file = FindSoundFile(name)) {
-            decoderLoaded_.wait();
-            sound = DecodeWavFile(*file);
+        if (auto found = FindSoundFile(name)) {
+            if (auto file = OpenDriveFile(*found)) {
+                decoderLoaded_.wait();
+                sound = DecodeWav(*file);
+            }
         }
         if (!sound) {
             output_->Stop();
@@ -61,11 +58,11 @@ class SoundPlayer final : public ISound {
 
 } // namespace
 
-std::optional<std::string> FindSoundFile(const AnsiString& name) {
-    if (auto host = HostPath(name); host && IsRegularFile(*host)) return host;
-    if (ExtractFileExt(name).empty() && !name.empty() && name.back() != '\\') {
-        if (auto host = HostPath(name + ".WAV"); host && IsRegularFile(*host)) return host;
-    }
+std::optional<AnsiString> FindSoundFile(const AnsiString& name) {
+    if (FileExists(name)) return name;
+    if (ExtractFileExt(name).empty() && !name.empty() && name.back() != '\\' &&
+        FileExists(name + ".WAV"))
+        return name + ".WAV";
     return std::nullopt;
 }
 

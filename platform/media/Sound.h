@@ -34,9 +34,9 @@ PcmSound BeepSound();
 // first sound.
 ISound& SoundService();
 
-// The host file a sound name plays: the file itself or, for a name without extension that
-// names no file, the same name with ".WAV", as the system's player tries it.
-std::optional<std::string> FindSoundFile(const AnsiString& name);
+// The file a sound name plays, as a Windows path: the file itself or, for a name without
+// extension that names no file, the same name with ".WAV", as the system's player tries it.
+std::optional<AnsiString> FindSoundFile(const AnsiString& name);
 
 // The player over an output: it finds and decodes the wave file and keeps the rules above.
 // Made, it loads the decoder's library on a thread of its own.

@@ -4,14 +4,15 @@
 #include "SoundOutput.h"
 
 #include <optional>
-#include <string>
+
+class IDriveFile;
 
 // Loads the decoding library now, as the first decoding would otherwise: the player calls it
 // on a thread of its own, ahead of the first sound. A decoding that comes meanwhile waits for
 // that load; the library is never loaded twice.
 void LoadWavDecoder();
 
-// The sound in the wave file at HostPath; nullopt when it is missing, not a wave file, or
-// holds no frame that decodes, or when the decoding library cannot be loaded. A file cut
-// short gives the frames that are there.
-std::optional<PcmSound> DecodeWavFile(const std::string& hostPath);
+// The sound in a wave file of a drive, read as the decoder asks for it; nullopt when it is
+// not a wave file, or holds no frame that decodes, or when the decoding library cannot be
+// loaded. A file cut short gives the frames that are there.
+std::optional<PcmSound> DecodeWav(IDriveFile& file);

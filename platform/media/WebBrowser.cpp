@@ -53,7 +53,7 @@ std::string WebAddressToUrl(const AnsiString& address) {
         if (!IsDrivePath(path, 0)) return {};
         winPath = Utf8ToAnsi(path);
     }
-    if (winPath.empty() || !HostPath(winPath)) return {};
+    if (winPath.empty() || !FindOnDrive(winPath)) return {};
     // The page's own address keeps the path as the CD names it: its links are read against
     // it, and each is found in any case when it is read.
     const AnsiString full = ExpandFileName(winPath);

@@ -1,5 +1,6 @@
 #include "Shell.h"
 
+#include "DriveFile.h"
 #include "FileUrl.h"
 
 #include "SysUtils.h"
@@ -57,9 +58,21 @@ struct Target {
     std::string host;
 };
 
+// The host file a desktop program is given for a Windows path: on a folder drive the path
+// itself, whether the file is there or not; on an image a copy of the file (DriveFile.h).
+std::optional<std::string> HostFileOf(const AnsiString& winPath) {
+    if (auto host = HostPath(winPath)) return host;
+    return HostFileFor(winPath);
+}
+
 Target FindTarget(const AnsiString& winPath) {
-    auto host = HostPath(winPath);
-    if (!host) return {SE_ERR_PNF, {}};
+    const auto place = FindOnDrive(winPath);
+    if (!place) return {SE_ERR_PNF, {}};
+    if (place->drive.IsImage()) {
+        if (auto copy = HostFileFor(winPath)) return {0, *copy};
+        return {SE_ERR_FNF, {}};
+    }
+    const std::optional<std::string> host = place->path;
     struct stat st {};
     if (::stat(host->c_str(), &st) == 0) return {0, *host};
     if (UpperCase(ExtractFileExt(winPath)) == ".EXE") {
@@ -74,6 +87,14 @@ std::optional<std::string> HostFolder(const AnsiString& winPath) {
     struct stat st {};
     if (!host || ::stat(host->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
     return host;
+}
+
+// The host folder a program started there works in: a folder drive's own; for a folder of
+// an image, which has none on the host, the private temporary folder.
+std::optional<std::string> WorkingFolder(const AnsiString& winPath) {
+    if (auto host = HostFolder(winPath)) return host;
+    if (FileStatus(winPath).kind == TFileStatus::Folder) return HostPath(GetTempPath());
+    return std::nullopt;
 }
 
 // A parameter text that names one document: without the blanks around it and without the
@@ -144,15 +165,15 @@ std::vector<AnsiString> SplitCommandLine(const AnsiString& s) {
 }
 
 std::string HostArgument(const AnsiString& argument) {
-    if (IsDrivePath(argument) && DriveMap().Folder(argument[0])) {
-        if (auto host = HostPath(argument)) return *host;
+    if (IsDrivePath(argument) && DriveMap().Drive(argument[0])) {
+        if (auto host = HostFileOf(argument)) return *host;
     }
     if (argument.size() > 5 && UpperCase(argument.substr(0, 5)) == "FILE:") {
         std::size_t i = 5;
         while (i < argument.size() && argument[i] == '/') ++i;
         AnsiString path = PercentDecoded(argument.substr(i));
-        if (IsDrivePath(path) && DriveMap().Folder(path[0])) {
-            if (auto host = HostPath(path)) return FileUrl(*host);
+        if (IsDrivePath(path) && DriveMap().Drive(path[0])) {
+            if (auto host = HostFileOf(path)) return FileUrl(*host);
         }
     }
     return AnsiToUtf8(argument);
@@ -213,10 +234,10 @@ int HostShell::ShellExecute(const void* /*owner*/, const char* verb, const char*
 
     std::optional<std::string> workingFolder;
     if (!folder.empty()) {
-        workingFolder = HostFolder(folder);
+        workingFolder = WorkingFolder(folder);
         if (!workingFolder) return SE_ERR_PNF;
     } else {
-        workingFolder = HostFolder(GetCurrentDir());
+        workingFolder = WorkingFolder(GetCurrentDir());
     }
 
     std::string scheme = Scheme(target);
@@ -278,7 +299,7 @@ unsigned HostShell::WinExec(const char* commandLine, int /*showCmd*/) {
     }
     if (program.error) return static_cast<unsigned>(program.error);
     if (!IsExecutableFile(program.host)) return ERROR_BAD_FORMAT;
-    int r = Spawn(program.host, HostArguments(rest), HostFolder(GetCurrentDir()));
+    int r = Spawn(program.host, HostArguments(rest), WorkingFolder(GetCurrentDir()));
     return r > 32 ? kWinExecStarted : static_cast<unsigned>(r);
 }
 

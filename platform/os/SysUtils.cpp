@@ -1,5 +1,6 @@
 #include "SysUtils.h"
 
+#include "DriveFile.h"
 #include "Exceptions.h"
 #include "Pages.h"
 #include "WinPath.h"
@@ -108,11 +109,6 @@ AnsiString ExcludeTrailingBackslash(const AnsiString& s) {
 
 namespace {
 
-bool StatHost(const AnsiString& winPath, struct stat& st) {
-    auto host = HostPath(winPath);
-    return host && ::stat(host->c_str(), &st) == 0;
-}
-
 AnsiString OpenErrorText(const AnsiString& fileName) {
     return "Cannot open file \"" + fileName + "\"";
 }
@@ -124,13 +120,11 @@ AnsiString CreateErrorText(const AnsiString& fileName) {
 }
 
 bool FileExists(const AnsiString& fileName) {
-    struct stat st {};
-    return StatHost(fileName, st) && !S_ISDIR(st.st_mode);
+    return FileStatus(fileName).kind == TFileStatus::File;
 }
 
 bool DirectoryExists(const AnsiString& name) {
-    struct stat st {};
-    return StatHost(name, st) && S_ISDIR(st.st_mode);
+    return FileStatus(name).kind == TFileStatus::Folder;
 }
 
 bool DeleteFile(const AnsiString& fileName) {
@@ -151,35 +145,23 @@ bool RemoveDir(const AnsiString& dir) {
 }
 
 std::vector<std::uint8_t> ReadFileBytes(const AnsiString& fileName) {
-    auto host = HostPath(fileName);
-    if (!host) throw EFOpenError(OpenErrorText(fileName));
-    int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw EFOpenError(OpenErrorText(fileName));
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        throw EFOpenError(OpenErrorText(fileName));
-    }
-    const auto readSome = [fd](std::uint8_t* into, std::size_t length) {
-        ssize_t n;
-        do n = ::read(fd, into, length);
-        while (n < 0 && errno == EINTR);
-        return n;
-    };
+    const auto file = OpenDriveFile(fileName);
+    if (!file) throw EFOpenError(OpenErrorText(fileName));
     // Read straight into the result, sized as the file says. One that shrank meanwhile is
     // cut where it ends; one that grew, or that says it is empty as the kernel's own files
     // do, is read on to its end.
     std::vector<std::uint8_t> bytes;
-    AssignMapped(bytes, static_cast<std::size_t>(st.st_size), std::uint8_t{0});
-    std::size_t got = 0;
-    ssize_t n = 1;
-    while (got < bytes.size() && (n = readSome(bytes.data() + got, bytes.size() - got)) > 0)
-        got += static_cast<std::size_t>(n);
+    AssignMapped(bytes, static_cast<std::size_t>(file->Size()), std::uint8_t{0});
+    std::uint64_t got = 0;
+    long long n = 1;
+    while (got < bytes.size() && (n = file->Read(got, bytes.data() + got, bytes.size() - got)) > 0)
+        got += static_cast<std::uint64_t>(n);
     bytes.resize(got);
     std::uint8_t more[65536];
-    while (n > 0 && (n = readSome(more, sizeof more)) > 0)
+    while (n > 0 && (n = file->Read(got, more, sizeof more)) > 0) {
         bytes.insert(bytes.end(), more, more + n);
-    ::close(fd);
+        got += static_cast<std::uint64_t>(n);
+    }
     if (n < 0) throw EFOpenError(OpenErrorText(fileName));
     return bytes;
 }
@@ -246,14 +228,11 @@ bool MatchFrom(const char* m, const char* n) {
     return *m == 0;
 }
 
-int AttributesOf(const std::string& hostPath, const std::string& name, std::int64_t& size) {
-    struct stat st {};
-    if (::stat(hostPath.c_str(), &st) != 0 && ::lstat(hostPath.c_str(), &st) != 0) return faArchive;
-    int attr = S_ISDIR(st.st_mode) ? faDirectory : faArchive;
-    if (!(st.st_mode & S_IWUSR)) attr |= faReadOnly;
+int AttributesOf(const TFolderEntry& e) {
+    int attr = e.folder ? faDirectory : faArchive;
+    if (e.readOnly) attr |= faReadOnly;
     // Dot files are the host's hidden files.
-    if (name.size() > 1 && name[0] == '.' && name != "..") attr |= faHidden;
-    size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::int64_t>(st.st_size);
+    if (e.name.size() > 1 && e.name[0] == '.') attr |= faHidden;
     return attr;
 }
 
@@ -278,10 +257,8 @@ int FindFirst(const AnsiString& path, int attr, TSearchRec& f) {
     f.FindHandle.reset();
     AnsiString folder = ExtractFilePath(path);
     AnsiString mask = ExtractFileName(path);
-    auto host = HostPath(folder.empty() ? GetCurrentDir() : folder);
-    struct stat st {};
-    if (!host || ::stat(host->c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return ERROR_PATH_NOT_FOUND;
+    const auto listed = ListDriveFolder(folder.empty() ? GetCurrentDir() : folder);
+    if (!listed) return ERROR_PATH_NOT_FOUND;
     if (mask.empty()) return ERROR_FILE_NOT_FOUND;
 
     int excluded = ~attr & (faHidden | faSysFile | faVolumeID | faDirectory);
@@ -292,23 +269,12 @@ int FindFirst(const AnsiString& path, int attr, TSearchRec& f) {
     };
 
     if (!IsDriveRoot(folder)) {
-        std::int64_t size = 0;
-        consider(".", AttributesOf(*host, ".", size), 0);
-        consider("..", AttributesOf(*host + "/..", "..", size), 0);
+        consider(".", faDirectory, 0);
+        consider("..", faDirectory, 0);
     }
     std::vector<TSearchState::Entry> found;
-    if (DIR* d = ::opendir(host->c_str())) {
-        while (dirent* e = ::readdir(d)) {
-            std::string hostName = e->d_name;
-            if (hostName == "." || hostName == "..") continue;
-            AnsiString name;
-            if (!Utf8ToAnsiExact(hostName, name)) continue;
-            std::int64_t size = 0;
-            int a = AttributesOf(*host + "/" + hostName, hostName, size);
-            found.push_back({name, a, size});
-        }
-        ::closedir(d);
-    }
+    for (const TFolderEntry& e : *listed)
+        found.push_back({e.name, AttributesOf(e), static_cast<std::int64_t>(e.size)});
     // The host lists in no useful order; a CD lists by name.
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
         auto ua = AnsiUpperCase(a.name), ub = AnsiUpperCase(b.name);

@@ -2,8 +2,10 @@
 
 #include "System.h"
 
+#include "DiscImage.h"
 #include "SysUtils.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -130,10 +132,28 @@ bool StaysOnDrive(const std::string& host, const std::string& driveFolder) {
 
 // ---- Drive map ---------------------------------------------------------------------------
 
+TDrive TDrive::Folder(std::string hostFolder) {
+    TDrive d;
+    d.folder_ = StripTrailingSlashes(std::move(hostFolder));
+    return d;
+}
+
+TDrive TDrive::Image(std::shared_ptr<const disc::Image> image, std::string imageFile) {
+    TDrive d;
+    d.image_ = std::move(image);
+    d.imageFile_ = std::move(imageFile);
+    return d;
+}
+
 bool TDriveMap::Map(char letter, const std::string& hostFolder) {
+    if (hostFolder.empty() || hostFolder[0] != '/') return false;
+    return Map(letter, TDrive::Folder(hostFolder));
+}
+
+bool TDriveMap::Map(char letter, TDrive drive) {
     auto l = DriveLetter(letter);
-    if (!l || hostFolder.empty() || hostFolder[0] != '/') return false;
-    drives_[*l] = StripTrailingSlashes(hostFolder);
+    if (!l) return false;
+    drives_.insert_or_assign(*l, std::move(drive));
     return true;
 }
 
@@ -141,12 +161,17 @@ void TDriveMap::Unmap(char letter) {
     if (auto l = DriveLetter(letter)) drives_.erase(*l);
 }
 
-std::optional<std::string> TDriveMap::Folder(char letter) const {
+const TDrive* TDriveMap::Drive(char letter) const {
     auto l = DriveLetter(letter);
-    if (!l) return std::nullopt;
+    if (!l) return nullptr;
     auto it = drives_.find(*l);
-    if (it == drives_.end()) return std::nullopt;
-    return it->second;
+    return it == drives_.end() ? nullptr : &it->second;
+}
+
+std::optional<std::string> TDriveMap::Folder(char letter) const {
+    const TDrive* d = Drive(letter);
+    if (!d || d->IsImage()) return std::nullopt;
+    return d->HostFolder();
 }
 
 TDriveMap& DriveMap() {
@@ -178,13 +203,10 @@ bool SetCurrentDir(const AnsiString& dir) {
     return true;
 }
 
-std::optional<std::string> HostPath(const AnsiString& winPath) {
-    if (winPath.empty()) return std::nullopt;
-    AnsiString full = ExpandFileName(winPath);
-    if (full.size() < 3 || full[1] != ':') return std::nullopt;
-    auto folder = DriveMap().Folder(full[0]);
-    if (!folder) return std::nullopt;
+namespace {
 
+// The components of a full Windows path after its drive, without empty ones.
+std::vector<AnsiString> Components(const AnsiString& full) {
     std::vector<AnsiString> parts;
     for (std::size_t i = 3; i < full.size();) {
         std::size_t end = full.find('\\', i);
@@ -192,8 +214,12 @@ std::optional<std::string> HostPath(const AnsiString& winPath) {
         if (end > i) parts.push_back(full.substr(i, end - i));
         i = end + 1;
     }
+    return parts;
+}
 
-    std::string host = *folder;
+std::optional<TDrivePlace> FindInFolder(TDrivePlace place, const std::vector<AnsiString>& parts) {
+    std::string host = place.drive.HostFolder();
+    place.exists = true;
     for (std::size_t k = 0; k < parts.size(); ++k) {
         std::string asWritten = JoinHost(host, AnsiToUtf8(parts[k]));
         if (Exists(asWritten)) {
@@ -202,12 +228,70 @@ std::optional<std::string> HostPath(const AnsiString& winPath) {
             host = JoinHost(host, *found);
         } else if (k + 1 == parts.size() && IsFolder(host)) {
             host = asWritten;
+            place.exists = false;
         } else {
             return std::nullopt;
         }
     }
-    if (!StaysOnDrive(host, *folder)) return std::nullopt;
-    return host;
+    if (!StaysOnDrive(host, place.drive.HostFolder())) return std::nullopt;
+    place.path = std::move(host);
+    return place;
+}
+
+// An image's names are found as a folder's: the exact spelling first, else the first in byte
+// order that is the same without regard to case.
+std::optional<TDrivePlace> FindInImage(TDrivePlace place, const std::vector<AnsiString>& parts) {
+    const disc::Image& image = *place.drive.DiscImage();
+    std::string path;
+    place.exists = true;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        const std::string asWritten = path + "/" + AnsiToUtf8(parts[k]);
+        if (image.Stat(asWritten)) {
+            path = asWritten;
+            continue;
+        }
+        const auto entries = image.List(path);
+        if (!entries) return std::nullopt;
+        const AnsiString wanted = AnsiUpperCase(parts[k]);
+        std::optional<std::string> best;
+        for (const disc::Entry& e : *entries) {
+            AnsiString spelled;
+            if (!Utf8ToAnsiExact(e.name, spelled) || AnsiUpperCase(spelled) != wanted) continue;
+            if (!best || e.name < *best) best = e.name;
+        }
+        if (best) {
+            path += "/" + *best;
+        } else if (k + 1 == parts.size()) {
+            path = asWritten;
+            place.exists = false;
+        } else {
+            return std::nullopt;
+        }
+    }
+    place.path = path.empty() ? "/" : path;
+    return place;
+}
+
+} // namespace
+
+std::optional<TDrivePlace> FindOnDrive(const AnsiString& winPath) {
+    if (winPath.empty()) return std::nullopt;
+    AnsiString full = ExpandFileName(winPath);
+    if (full.size() < 3 || full[1] != ':') return std::nullopt;
+    const TDrive* drive = DriveMap().Drive(full[0]);
+    if (!drive) return std::nullopt;
+    TDrivePlace place;
+    place.letter = *DriveLetter(full[0]);
+    place.drive = *drive;
+    const std::vector<AnsiString> parts = Components(full);
+    return drive->IsImage() ? FindInImage(std::move(place), parts)
+                            : FindInFolder(std::move(place), parts);
+}
+
+std::optional<std::string> HostPath(const AnsiString& winPath) {
+    auto place = FindOnDrive(winPath);
+    if (!place || place->drive.IsImage()) return std::nullopt;
+    return std::move(place->path);
 }
 
 AnsiString WinPathFromHost(const std::string& hostPath) {
@@ -221,10 +305,12 @@ AnsiString WinPathFromHost(const std::string& hostPath) {
     bool trailing = normal.size() > 1 && normal.back() == '/';
     normal = StripTrailingSlashes(normal);
 
-    const std::pair<const char, std::string>* best = nullptr;
+    std::optional<char> best;
+    std::size_t bestSize = 0;
     std::string rest;
-    for (const auto& drive : DriveMap().Drives()) {
-        const std::string& folder = drive.second;
+    for (const auto& [letter, drive] : DriveMap().Drives()) {
+        if (drive.IsImage()) continue;
+        const std::string& folder = drive.HostFolder();
         std::string r;
         if (folder == "/") {
             r = normal.substr(1);
@@ -236,10 +322,10 @@ AnsiString WinPathFromHost(const std::string& hostPath) {
         } else {
             continue;
         }
-        if (!best || folder.size() > best->second.size()) best = &drive, rest = r;
+        if (!best || folder.size() > bestSize) best = letter, bestSize = folder.size(), rest = r;
     }
     if (!best) return {};
-    AnsiString out = AnsiString(1, best->first) + ":\\" + Utf8ToAnsi(rest);
+    AnsiString out = AnsiString(1, *best) + ":\\" + Utf8ToAnsi(rest);
     for (char& c : out)
         if (c == '/') c = '\\';
     if (trailing && !rest.empty()) out += '\\';
@@ -274,7 +360,7 @@ AnsiString GetTempPath() {
     TDriveMap& drives = DriveMap();
     std::optional<char> letter;
     for (const auto& [l, mapped] : drives.Drives())
-        if (mapped == *folder) letter = l;
+        if (!mapped.IsImage() && mapped.HostFolder() == *folder) letter = l;
     for (char l = 'Z'; !letter && l >= 'C'; --l)
         if (!drives.Folder(l) && drives.Map(l, *folder)) letter = l;
     if (!letter) return {};
@@ -301,45 +387,59 @@ void SetCommandLine(const AnsiString& programPath, std::vector<AnsiString> argum
     ns.currentDir = ExtractFilePath(programPath);
 }
 
-std::string ParseCommandLine(int argc, char** argv, const std::string& bundledCdDir) {
-    std::optional<std::string> cd;
-    std::vector<std::pair<char, std::string>> drives;
-    std::vector<AnsiString> arguments;
+namespace {
 
-    auto folderOf = [](const std::string& option, const std::string& dir,
-                       std::string& error) -> std::optional<std::string> {
-        struct stat st {};
-        if (::stat(dir.c_str(), &st) != 0) {
-            error = option + ": no such folder: " + dir;
-            return std::nullopt;
-        }
-        if (!S_ISDIR(st.st_mode)) {
-            error = option + ": not a folder: " + dir;
-            return std::nullopt;
-        }
-        auto canonical = CanonicalFolder(dir);
-        if (!canonical) error = option + ": cannot use the folder " + dir;
-        return canonical;
-    };
+// The drive a --cd or --drive value names: a folder as it is, any other file as a CD image.
+std::optional<TDrive> DriveOf(const std::string& option, const std::string& source,
+                              TCommandLineError& error) {
+    struct stat st {};
+    if (::stat(source.c_str(), &st) != 0) {
+        error = {option + ": no such folder or CD image: " + source, 2};
+        return std::nullopt;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        auto canonical = CanonicalFolder(source);
+        if (!canonical) error = {option + ": cannot use the folder " + source, 2};
+        return canonical ? std::optional<TDrive>(TDrive::Folder(*canonical)) : std::nullopt;
+    }
+    std::string why;
+    std::shared_ptr<const disc::Image> image = disc::Image::Open(source, why);
+    if (!image) {
+        error = {source + ": " + why, 1};
+        return std::nullopt;
+    }
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(source, ec);
+    return TDrive::Image(std::move(image), ec ? source : absolute.lexically_normal().string());
+}
+
+} // namespace
+
+TCommandLineError ParseCommandLine(int argc, char** argv, const std::string& bundledCdDir) {
+    std::optional<TDrive> cd;
+    std::vector<std::pair<char, TDrive>> drives;
+    std::vector<AnsiString> arguments;
+    TCommandLineError error;
+    auto bad = [](std::string text) { return TCommandLineError{std::move(text), 2}; };
 
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        std::string error;
         if (a == "--cd" || a.rfind("--cd=", 0) == 0) {
-            std::string dir;
+            std::string source;
             if (a == "--cd") {
-                if (i + 1 >= argc) return "--cd needs a folder";
-                dir = argv[++i];
+                if (i + 1 >= argc) return bad("--cd needs a folder or a CD image");
+                source = argv[++i];
             } else {
-                dir = a.substr(5);
+                source = a.substr(5);
             }
-            if (dir.empty()) return "--cd needs a folder";
-            cd = folderOf("--cd", dir, error);
+            if (source.empty()) return bad("--cd needs a folder or a CD image");
+            cd = DriveOf("--cd", source, error);
             if (!cd) return error;
         } else if (a == "--drive" || a.rfind("--drive=", 0) == 0) {
             std::string mapping;
             if (a == "--drive") {
-                if (i + 1 >= argc) return "--drive needs a letter and a folder (--drive E=DIR)";
+                if (i + 1 >= argc)
+                    return bad("--drive needs a letter and a folder or CD image (--drive E=DIR)");
                 mapping = argv[++i];
             } else {
                 mapping = a.substr(8);
@@ -347,27 +447,30 @@ std::string ParseCommandLine(int argc, char** argv, const std::string& bundledCd
             auto letter =
                 mapping.size() >= 2 && mapping[1] == '=' ? DriveLetter(mapping[0]) : std::nullopt;
             if (!letter)
-                return "--drive " + mapping + ": give a drive letter A to Z and a folder, as E=DIR";
+                return bad("--drive " + mapping +
+                           ": give a drive letter A to Z and a folder or CD image, as E=DIR");
             if (*letter == 'D')
-                return "--drive " + mapping + ": D: is the CD's drive; give the CD with --cd";
-            std::string dir = mapping.substr(2);
-            if (dir.empty()) return "--drive " + mapping + ": the folder is missing";
-            auto folder = folderOf("--drive " + mapping, dir, error);
-            if (!folder) return error;
-            drives.emplace_back(*letter, *folder);
+                return bad("--drive " + mapping + ": D: is the CD's drive; give the CD with --cd");
+            std::string source = mapping.substr(2);
+            if (source.empty()) return bad("--drive " + mapping + ": the folder is missing");
+            auto drive = DriveOf("--drive " + mapping, source, error);
+            if (!drive) return error;
+            drives.emplace_back(*letter, std::move(*drive));
         } else {
             arguments.push_back(Utf8ToAnsi(a));
         }
     }
 
     TDriveMap map;
-    std::string cdFolder = cd ? *cd : bundledCdDir;
-    if (!cdFolder.empty()) {
+    if (cd) {
+        map.Map('D', std::move(*cd));
+    } else if (!bundledCdDir.empty()) {
         std::error_code ec;
-        auto absolute = std::filesystem::absolute(cdFolder, ec);
-        map.Map('D', (ec ? std::filesystem::path(cdFolder) : absolute).lexically_normal().string());
+        auto absolute = std::filesystem::absolute(bundledCdDir, ec);
+        map.Map('D',
+                (ec ? std::filesystem::path(bundledCdDir) : absolute).lexically_normal().string());
     }
-    for (const auto& [letter, folder] : drives) map.Map(letter, folder);
+    for (auto& [letter, drive] : drives) map.Map(letter, std::move(drive));
 
     auto& ns = State();
     ns.drives = std::move(map);

@@ -1,7 +1,10 @@
 #include "MovieView.h"
 
+#include "DriveFile.h"
+
 #include "Forms.h"
 #include "NativeViews.h"
+#include "SysUtils.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -229,14 +232,14 @@ void MovieView::Place(const TRect& inTopLevel, bool showing) {
     if (picture_->isHidden() == showing) picture_->setVisible(showing);
 }
 
-void MovieView::Open(const std::string& hostPath) {
-    if (hostPath.empty()) LeaveFullScreen();
+void MovieView::Open(const AnsiString& name, std::unique_ptr<IDriveFile> movie) {
+    if (!movie) LeaveFullScreen();
     frame_.reset();
     state_ = {};
     Repaint();
     // The first movie loads the player: a program that never shows one never pays for it.
-    if (hostPath.empty() && !player_) return;
-    if (MoviePlayer* player = Player()) player->Open(hostPath);
+    if (!movie && !player_) return;
+    if (MoviePlayer* player = Player()) player->Open(std::move(movie), ExtractFileName(name));
 }
 
 void MovieView::Run(bool fullScreen) {

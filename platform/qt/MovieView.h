@@ -25,7 +25,7 @@ class MovieView final : public IMovieView {
 
     void Attach(void* hostWindow) override;
     void Place(const TRect& inTopLevel, bool showing) override;
-    void Open(const std::string& hostPath) override;
+    void Open(const AnsiString& name, std::unique_ptr<IDriveFile> movie) override;
     void Run(bool fullScreen) override;
     void Pause() override;
     void Stop() override;

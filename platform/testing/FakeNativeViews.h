@@ -3,6 +3,7 @@
 // of them, and a test makes them report (a change of history, an opened movie) as the real
 // ones do, through the program's queue.
 #include "ActiveMovie.h"
+#include "DriveFile.h"
 #include "WebBrowser.h"
 
 #include <memory>
@@ -42,7 +43,10 @@ class FakeMovieView final : public IMovieView {
     ~FakeMovieView() override;
     void Attach(void* host) override { attached = host != nullptr; }
     void Place(const TRect& r, bool isShowing) override { place = r, showing = isShowing; }
-    void Open(const std::string& hostPath) override { log.push_back("open " + hostPath); }
+    // "open NAME", with " (nothing)" where the name leads to no file.
+    void Open(const AnsiString& name, std::unique_ptr<IDriveFile> movie) override {
+        log.push_back("open " + name + (movie || name.empty() ? "" : " (nothing)"));
+    }
     void Run(bool fullScreen) override { log.push_back(fullScreen ? "run full screen" : "run"); }
     void Pause() override { log.push_back("pause"); }
     void Stop() override { log.push_back("stop"); }

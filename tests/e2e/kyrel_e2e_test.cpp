@@ -13,7 +13,7 @@ TEST(Kyrel, HelpVersionAndNoDisplay) {
         int exitCode;
         const char* says;
     } cases[] = {
-        {"--help", "-u DISPLAY -u QT_QPA_PLATFORM", 0, "--cd DIR"},
+        {"--help", "-u DISPLAY -u QT_QPA_PLATFORM", 0, "--cd CD"},
         {"--version", "-u DISPLAY -u QT_QPA_PLATFORM", 0, "kyrel 1.1"},
         {"", "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM", 1, "xvfb-run"},
         {"--cd", "-u DISPLAY -u QT_QPA_PLATFORM", 2, "--cd"},

@@ -145,7 +145,7 @@ TEST(ActiveMovie, OpensByWindowsPathAndTakesTheMoviesSizeBeforeItTells) {
     movie.OnOpenComplete = [&](TObject*) { sizeWhenTold = movie.Width() * 1000 + movie.Height(); };
     movie.SetFileName("D:\\VIDEO\\TOBI.AVI");
     EXPECT_EQ(movie.FileName(), "D:\\VIDEO\\TOBI.AVI");
-    EXPECT_EQ(view.log.back(), "open " + cd.root.Path("video/tobi.avi"));
+    EXPECT_EQ(view.log.back(), "open D:\\VIDEO\\TOBI.AVI");
     view.Opened(320, 240);
     cd.h.Dispatch();
     EXPECT_EQ(sizeWhenTold, 320 * 1000 + 240 + FakeMovieView::kBarHeight);
@@ -157,8 +157,8 @@ TEST(ActiveMovie, OpensByWindowsPathAndTakesTheMoviesSizeBeforeItTells) {
     movie.Run();
     movie.SetFileName("Q:\\NADA.AVI");
     movie.SetFileName("");
-    EXPECT_EQ(view.log, (std::vector<std::string>{"open " + cd.root.Path("video/tobi.avi"),
-                                                  "run full screen", "run", "open ", "open "}));
+    EXPECT_EQ(view.log, (std::vector<std::string>{"open D:\\VIDEO\\TOBI.AVI", "run full screen",
+                                                  "run", "open Q:\\NADA.AVI (nothing)", "open "}));
     EXPECT_EQ(movie.FileName(), "");
 }
 

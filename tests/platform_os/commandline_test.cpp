@@ -12,7 +12,8 @@ namespace {
 class CommandLineTest : public ::testing::Test {
   protected:
     // Runs ParseCommandLine on "kyrel" followed by Args.
-    std::string Parse(std::vector<std::string> args) {
+    std::string Parse(std::vector<std::string> args) { return Run(std::move(args)).text; }
+    TCommandLineError Run(std::vector<std::string> args) {
         args.insert(args.begin(), "kyrel");
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -104,11 +105,28 @@ TEST_F(CommandLineTest, BadOptionsAreReportedAndChangeNothing) {
     }
 }
 
+// A bad option is status 2; a file that is no CD image is status 1, named with the reason.
 TEST_F(CommandLineTest, ErrorsSayWhatIsWrong) {
-    EXPECT_NE(Parse({"--cd"}).find("needs a folder"), std::string::npos);
-    EXPECT_NE(Parse({"--cd", tree_.Path("missing")}).find("no such folder"), std::string::npos);
-    EXPECT_NE(Parse({"--cd", file_}).find("not a folder"), std::string::npos);
-    EXPECT_NE(Parse({"--drive", "D=" + other_}).find("--cd"), std::string::npos);
+    const struct {
+        std::vector<std::string> args;
+        std::string says;
+        int status;
+    } cases[] = {
+        {{"--cd"}, "--cd needs a folder or a CD image", 2},
+        {{"--cd", tree_.Path("missing")},
+         "--cd: no such folder or CD image: " + tree_.Path("missing"),
+         2},
+        {{"--cd", file_}, file_ + ": not a CD image", 1},
+        {{"--drive", "E=" + file_}, file_ + ": not a CD image", 1},
+        {{"--drive", "D=" + other_},
+         "--drive D=" + other_ + ": D: is the CD's drive; give the CD with --cd",
+         2},
+    };
+    for (const auto& c : cases) {
+        const TCommandLineError error = Run(c.args);
+        EXPECT_EQ(error.text.rfind(c.says, 0), 0u) << error.text;
+        EXPECT_EQ(error.status, c.status) << error.text;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Sounds: the player's rules on a recording output, the wave formats it decodes, the null
 // output's timing, a machine without a sound server or without libpulse, and the test player.
 #include "Clock.h"
+#include "DriveFile.h"
 #include "Sound.h"
 #include "SysUtils.h"
 #include "WavDecoder.h"
@@ -174,11 +175,11 @@ TEST_F(SoundPlayerTest, WithoutADeviceSoundsAreSilence) {
 
 TEST_F(SoundPlayerTest, ANameWithoutExtensionIsTriedWithWav) {
     EXPECT_TRUE(player_->PlaySound("E:\\SND\\BOTON", SND_SYNC | SND_NODEFAULT));
-    EXPECT_EQ(FindSoundFile("E:\\SND\\BOTON"), tree_.Path("Snd/boton.wav"));
+    EXPECT_EQ(FindSoundFile("E:\\SND\\BOTON"), "E:\\SND\\BOTON.WAV");
     EXPECT_EQ(FindSoundFile("E:\\SND\\BOTON.MP3"), std::nullopt);
     EXPECT_EQ(FindSoundFile("E:\\SND\\"), std::nullopt);
     tree_.Write("Snd/Boton", "an extensionless file is played as it is");
-    EXPECT_EQ(FindSoundFile("E:\\SND\\BOTON"), tree_.Path("Snd/Boton"));
+    EXPECT_EQ(FindSoundFile("E:\\SND\\BOTON"), "E:\\SND\\BOTON");
 }
 
 TEST_F(SoundPlayerTest, AFileCutShortPlaysTheFramesItHolds) {
@@ -205,10 +206,14 @@ class WavDecoderTest : public ::testing::TestWithParam<Encoding> {};
 
 TEST_P(WavDecoderTest, DecodesTheWholeSound) {
     const Encoding& e = GetParam();
+    NamespaceGuard guard;
     TempFolder tree;
     const auto tone = Tone(e.Frames, e.Channels);
     WriteSound(tree.Path("tono.wav"), SF_FORMAT_WAV | e.Format, e.Channels, tone);
-    auto sound = DecodeWavFile(tree.Path("tono.wav"));
+    DriveMap().Map('E', tree.Root());
+    auto file = OpenDriveFile("E:\\TONO.WAV");
+    ASSERT_TRUE(file);
+    auto sound = DecodeWav(*file);
     ASSERT_TRUE(sound);
     EXPECT_EQ(sound->Rate, 8000);
     EXPECT_EQ(sound->Channels, e.Channels);

@@ -229,7 +229,7 @@ TEST(Viewer, TheExtensionDecidesWhatShowsTheFile) {
         EXPECT_EQ(VisorFrm->Movie->Visible(), c.movie);
         EXPECT_EQ(VisorFrm->Browser->Visible(), !c.movie);
         if (c.movie) {
-            EXPECT_EQ(v.Movie().log.back(), "open " + v.cd.Path("V/" + file));
+            EXPECT_EQ(v.Movie().log.back(), std::string("open D:\\V\\") + c.file);
         } else {
             EXPECT_EQ(v.LastUrl(), c.page ? Viewer::kWrapperUrl : v.FileUrl("V/" + file));
         }
@@ -292,8 +292,7 @@ TEST(Viewer, AMovieIsCentredOnThePictureAndPlaysFullScreenWithKyrel) {
         Viewer v(c.screenWidth);
         v.cd.Write("EMANGA/VIDEO/TOBI.AVI");
         v.ShowFile("D:\\EMANGA\\VIDEO\\TOBI.AVI");
-        EXPECT_EQ(v.Movie().log,
-                  (std::vector<std::string>{"open " + v.cd.Path("EMANGA/VIDEO/TOBI.AVI")}));
+        EXPECT_EQ(v.Movie().log, (std::vector<std::string>{"open D:\\EMANGA\\VIDEO\\TOBI.AVI"}));
         v.Movie().Opened(320, 240);
         v.h.Dispatch();
         TActiveMovie& movie = *VisorFrm->Movie;
