@@ -18,6 +18,11 @@ TEST(Kyrel, HelpVersionAndNoDisplay) {
         {"", "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM", 1, "xvfb-run"},
         {"--cd", "-u DISPLAY -u QT_QPA_PLATFORM", 2, "--cd"},
         {"--drive 5=/tmp", "-u DISPLAY -u QT_QPA_PLATFORM", 2, "--drive"},
+        // A file that is no CD image: named, with why, and never a window.
+        {"--cd /proc/version", "-u DISPLAY -u QT_QPA_PLATFORM", 1,
+         "kyrel: /proc/version: not a CD image"},
+        {"--check /proc/version", "-u DISPLAY -u QT_QPA_PLATFORM", 1,
+         "kyrel: /proc/version: not a CD image"},
     };
     for (auto& c : cases) {
         e2e::Run run;

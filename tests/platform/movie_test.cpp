@@ -3,8 +3,12 @@
 // drawn, played, paused, stopped, sought from the player's own bar, and shown on the whole
 // screen until Escape, a click or its end.
 #include "ActiveMovie.h"
+#include "DiscFixtures.h"
+#include "DiscImage.h"
 #include "MovieView.h"
 #include "NativeViews.h"
+#include "System.h"
+#include "WinPath.h"
 #include "testing/Fixtures.h"
 #include "testing/Harness.h"
 #include "testing/LoopbackServer.h"
@@ -427,6 +431,33 @@ TEST_F(MovieTest, AMovieCutShortPlaysWhatItHasAndHoldsItsLastPicture) {
     EXPECT_LT(Seconds(Player()), kMovieSeconds - 1);
     ASSERT_NE(View().ShownFrame(), nullptr);
     EXPECT_TRUE(HasColour(*View().ShownFrame()));
+}
+
+// A movie on a CD image streams from the image as the player reads it, and seeks in it, as
+// from a folder; nothing of it is copied anywhere.
+TEST_F(MovieTest, AMovieOnACdImageStreamsAndSeeks) {
+    if (!disc_test::HaveGenisoimage()) GTEST_SKIP() << "genisoimage is missing";
+    TempFolder folder;
+    folder.Write("tree/Video/TobiBail.avi",
+                 ReadHostFile(std::string(KYREL_CD) + "/EMANGA/VIDEO/TOBIBAIL.AVI"));
+    ASSERT_TRUE(disc_test::MakeIso(folder.Path("tree"), folder.Path("cd.iso"), {"-J", "-R"}));
+    std::string why;
+    std::shared_ptr<const disc::Image> image = disc::Image::Open(folder.Path("cd.iso"), why);
+    ASSERT_TRUE(image) << why;
+    DriveMap().Map('E', TDrive::Image(image, folder.Path("cd.iso")));
+    movie_->SetFileName("E:\\VIDEO\\TOBIBAIL.AVI");
+    ASSERT_TRUE(WaitUntil([&] { return opened_ > 0; })) << "the movie never opened";
+    EXPECT_EQ(movie_->Width(), kMovieWidth);
+    ASSERT_TRUE(WaitUntil([&] { return View().ShownFrame() != nullptr; }));
+    Player().Seek(4.0);
+    EXPECT_TRUE(WaitUntil([&] { return std::abs(Seconds(Player()) - 4.0) < 0.3; }))
+        << Seconds(Player());
+    Player().Seek(1.0);
+    EXPECT_TRUE(WaitUntil([&] { return std::abs(Seconds(Player()) - 1.0) < 0.3; }))
+        << Seconds(Player());
+    ASSERT_TRUE(WaitUntil([&] { return View().ShownState().ended; }));
+    EXPECT_TRUE(HasColour(*View().ShownFrame()));
+    EXPECT_FALSE(System().Namespace().extracted) << "a file of the image was copied out";
 }
 
 TEST_F(MovieTest, AnEmptyNameClosesTheMovie) {

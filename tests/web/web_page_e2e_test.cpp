@@ -3,6 +3,8 @@
 // program hears, through its own queue, that going back and forward became possible.
 // Needs a display (web_e2e.sh gives it a private X server).
 #include "Clock.h"
+#include "DiscFixtures.h"
+#include "DiscImage.h"
 #include "Forms.h"
 #include "HostSystem.h"
 #include "NativeViews.h"
@@ -448,6 +450,36 @@ TEST_F(WebPage, EveryPageAndPictureOfTheDemoCdIsFound) {
     EXPECT_EQ(Title(form).rfind("ok ", 0), 0u) << Title(form);
     std::cout << "the demo CD's pages, their pictures and links, and its pictures: " << Title(form)
               << "\n";
+}
+
+// A CD's image, read in place: its page finds a picture its author named in another case than
+// the disc records it, and a page whose name has no extension shows as the page it is.
+TEST_F(WebPage, ACdImagesPagesFindTheirFilesInAnyCaseAndAPageWithoutExtensionShows) {
+    if (!disc_test::HaveGenisoimage()) GTEST_SKIP() << "genisoimage is missing";
+    const fs::path tree = cd_ / "tree";
+    fs::create_directories(tree / "webs" / "img");
+    static const char gif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00,\x00"
+                              "\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+    std::ofstream(tree / "webs" / "img" / "foto.gif", std::ios::binary).write(gif, sizeof gif - 1);
+    std::ofstream(tree / "webs" / "index.htm")
+        << "<html><body><img src='img/Foto.Gif' onload='location.href = \"Leeme\"'></body></html>";
+    std::ofstream(tree / "webs" / "leeme") << "<HTML><HEAD><TITLE>leeme</TITLE></HEAD></HTML>";
+    // Plain ISO 9660 names: upper case, the page's without an extension.
+    ASSERT_TRUE(disc_test::MakeIso(tree, cd_ / "cd.iso", {}));
+    std::string why;
+    std::shared_ptr<const disc::Image> image = disc::Image::Open((cd_ / "cd.iso").string(), why);
+    ASSERT_TRUE(image) << why;
+    DriveMap().Map('D', TDrive::Image(image, (cd_ / "cd.iso").string()));
+
+    TForm form;
+    form.SetBounds(10, 10, 320, 240);
+    auto* web = new TWebBrowser1(&form);
+    web->SetBounds(0, 0, 300, 200);
+    web->Navigate("D:\\WEBS\\INDEX.HTM");
+    form.Show();
+    ASSERT_TRUE(RunUntil([&] { return Title(form) == "leeme"; }))
+        << "title: " << Title(form) << ", at " << PageUrl(form);
+    EXPECT_EQ(PageUrl(form), "kyrel://d/WEBS/Leeme");
 }
 
 int main(int argc, char** argv) {
