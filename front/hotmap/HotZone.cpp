@@ -2,8 +2,21 @@
 
 #include "kylib.h"
 
+#include "Forms.h"
+#include "SysUtils.h"
+
+#include <algorithm>
+#include <set>
+
 namespace {
 const TColor kOutlineColor = RGB(255, 0, 0);
+const TColor kFocusColor = RGB(255, 255, 0);
+// Every hot image draws the overlay, or none does.
+bool overlay = false;
+std::set<TCustomHotZone*>& Zones() {
+    static std::set<TCustomHotZone*> zones;
+    return zones;
+}
 // The desktop's button shadow and highlight, by their system colour numbers.
 constexpr TColor clBtnShadow = TColor(0x80000010);
 constexpr TColor clBtnHighlight = TColor(0x80000014);
@@ -19,9 +32,12 @@ TCustomHotZone::TCustomHotZone(TWinControl* parent)
     repeatTimer_->SetEnabled(false);
     repeatTimer_->OnTimer = [this](TObject* sender) { RepeatTick(sender); };
     savedCursor_ = Cursor();
+    Zones().insert(this);
 }
 
-TCustomHotZone::~TCustomHotZone() = default;
+TCustomHotZone::~TCustomHotZone() {
+    Zones().erase(this);
+}
 
 // ---------------------------------------------------------------- properties
 
@@ -47,6 +63,7 @@ void TCustomHotZone::SetShowRegions(bool show) {
 void TCustomHotZone::ForgetRegions() {
     hoverRgn_ = nullptr;
     pressedRgn_ = nullptr;
+    focusRgn_ = nullptr;
     pressed_ = false;
     // A repeat running on a region that is gone would tick for the next press.
     repeatTimer_->SetEnabled(false);
@@ -124,10 +141,38 @@ void TCustomHotZone::DrawRegion(const THSRgn* rgn, bool lit) {
     const TRect box = rgn->Rgn->Bounds();
     if (lit) {
         if (!ImgHEmpty()) DrawImgHRect(box);
-        return;
+    } else {
+        if (!ImgEmpty()) DrawImgRect(box);
+        if (showRegions_) Canvas().FrameRgn(*rgn->Rgn, kOutlineColor);
     }
-    if (!ImgEmpty()) DrawImgRect(box);
-    if (showRegions_) Canvas().FrameRgn(*rgn->Rgn, kOutlineColor);
+    DrawMarks(rgn);
+}
+
+void TCustomHotZone::DrawMarks(const THSRgn* rgn) {
+    TCanvas& canvas = Canvas();
+    const TRect box = rgn->Rgn->Bounds();
+    if (overlay) {
+        // Its index in the image map and its name, inside its own box (a region drawn again
+        // never covers another's label), under its outline.
+        int index = 0;
+        while (index < rgnList_->Count() && &rgnList_->Items(index) != rgn) ++index;
+        canvas.Brush = {clBlack, bsSolid};
+        canvas.Font.Name = "MS Sans Serif";
+        canvas.Font.Height = -11;
+        canvas.Font.Color = kOutlineColor;
+        const AnsiString label = IntToStr(index) + " " + rgn->Name;
+        const int x = box.Left + 2, y = box.Top + 1;
+        canvas.TextRect(IntersectRect(Rect(x, y, x + canvas.TextWidth(label),
+                                           y + canvas.TextHeight(label)),
+                                      box),
+                        x, y, label);
+        canvas.FrameRgn(*rgn->Rgn, kOutlineColor);
+    }
+    if (focusShown_ && rgn == focusRgn_) {
+        canvas.Brush = {kFocusColor, bsSolid};
+        canvas.FrameRect(box);
+        canvas.FrameRect(Rect(box.Left + 1, box.Top + 1, box.Right - 1, box.Bottom - 1));
+    }
 }
 
 void TCustomHotZone::Paint() {
@@ -155,7 +200,118 @@ void TCustomHotZone::Paint() {
     }
     for (int i = 0; i < rgnList_->Count(); ++i) {
         const THSRgn* rgn = &rgnList_->Items(i);
-        if (Has(rgn, rsLit) || (rgn == hoverRgn_ && Has(rgn, rsHoverLit))) DrawRegion(rgn, true);
+        if (Has(rgn, rsLit) || (rgn == hoverRgn_ && Has(rgn, rsHoverLit)))
+            DrawRegion(rgn, true);
+        else
+            DrawMarks(rgn);
+    }
+}
+
+// ---------------------------------------------------------------- keyboard and readers
+
+void TCustomHotZone::SetRegionLabels(std::vector<std::pair<AnsiString, AnsiString>> labels) {
+    labels_ = std::move(labels);
+}
+
+std::vector<THSRgn*> TCustomHotZone::ClickableRegions() {
+    std::vector<THSRgn*> regions;
+    for (int i = 0; i < rgnList_->Count(); ++i)
+        if (Has(&rgnList_->Items(i), rsActive)) regions.push_back(&rgnList_->Items(i));
+    std::stable_sort(regions.begin(), regions.end(), [](const THSRgn* a, const THSRgn* b) {
+        return a->Rgn->Bounds().Top < b->Rgn->Bounds().Top;
+    });
+    // Rows: a region whose middle lies within the height of a row's first region is beside
+    // it, whatever its own top.
+    std::vector<THSRgn*> ordered;
+    for (std::size_t start = 0; start < regions.size();) {
+        const TRect first = regions[start]->Rgn->Bounds();
+        std::size_t end = start + 1;
+        while (end < regions.size()) {
+            const TRect r = regions[end]->Rgn->Bounds();
+            if ((r.Top + r.Bottom) / 2 >= first.Bottom) break;
+            ++end;
+        }
+        std::stable_sort(regions.begin() + start, regions.begin() + end,
+                         [](const THSRgn* a, const THSRgn* b) {
+                             return a->Rgn->Bounds().Left < b->Rgn->Bounds().Left;
+                         });
+        ordered.insert(ordered.end(), regions.begin() + start, regions.begin() + end);
+        start = end;
+    }
+    return ordered;
+}
+
+void TCustomHotZone::MoveFocus(bool backwards) {
+    const std::vector<THSRgn*> order = ClickableRegions();
+    THSRgn* old = FocusedRgn();
+    auto at = std::find(order.begin(), order.end(), old);
+    THSRgn* next = nullptr;
+    if (!order.empty()) {
+        if (at == order.end())
+            next = backwards ? order.back() : order.front();
+        else if (backwards)
+            next = at == order.begin() ? order.back() : *(at - 1);
+        else
+            next = at + 1 == order.end() ? order.front() : *(at + 1);
+    }
+    focusRgn_ = next;
+    focusShown_ = true;
+    if (old) DrawRegion(old, Has(old, rsLit) || (old == hoverRgn_ && Has(old, rsHoverLit)));
+    if (next) DrawMarks(next);
+}
+
+std::optional<TPoint> TCustomHotZone::PointIn(const THSRgn& rgn) const {
+    for (const TRect& r : rgn.Rgn->Rects()) {
+        const TPoint p{(r.Left + r.Right - 1) / 2, (r.Top + r.Bottom - 1) / 2};
+        if (rgnList_->RegionAt(p.X, p.Y) == &rgn) return p;
+    }
+    return std::nullopt;
+}
+
+bool TCustomHotZone::ClickRegion(const AnsiString& name) {
+    const THSRgn* rgn = rgnList_->FindRegion(name);
+    TWinControl* top = TopLevel();
+    if (!rgn || !top || !Showing()) return false;
+    const auto p = PointIn(*rgn);
+    if (!p) return false;
+    const TPoint at = ClientToScreen(*p);
+    for (auto kind : {TInputEvent::MouseMove, TInputEvent::MouseDown, TInputEvent::MouseUp}) {
+        TInputEvent e{kind};
+        e.x = at.X;
+        e.y = at.Y;
+        e.pointer = at;
+        e.button = mbLeft;
+        e.shift = kind == TInputEvent::MouseDown ? TShiftState(ssLeft) : TShiftState(0);
+        e.window = top;
+        Application->PostInput(e);
+    }
+    return true;
+}
+
+void TCustomHotZone::SetRegionOverlay(bool on) {
+    overlay = on;
+    for (TCustomHotZone* zone : Zones()) zone->Invalidate();
+}
+
+bool TCustomHotZone::RegionOverlay() {
+    return overlay;
+}
+
+void TCustomHotZone::DescribeAccessible(std::vector<TAccessible>& nodes) const {
+    auto* self = const_cast<TCustomHotZone*>(this);
+    const TPoint origin = OriginInTopLevel();
+    for (THSRgn* rgn : self->ClickableRegions()) {
+        TAccessible button;
+        button.role = TAccessible::Button;
+        button.name = rgn->Name;
+        for (const auto& [region, label] : labels_)
+            if (AnsiSameText(region, rgn->Name)) button.name = label;
+        const TRect box = rgn->Rgn->Bounds();
+        button.bounds = Bounds(origin.X + box.Left, origin.Y + box.Top, box.Width(), box.Height());
+        button.focused = rgn == FocusedRgn();
+        button.pressed = Has(rgn, rsLit) || rgn == pressedRgn_;
+        button.press = [self, name = rgn->Name] { self->ClickRegion(name); };
+        nodes.push_back(std::move(button));
     }
 }
 

@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 // A region event: the control, and the region's (upper-case) name.
 using THotNotifyEvent = std::function<void(TObject* Sender, const AnsiString& Id)>;
@@ -49,6 +52,29 @@ class TCustomHotZone : public TGraphicControl {
     void SetAllRegionCursors(TCursor cursor);
     TRect GetRegionBounds(const AnsiString& name) const;
 
+    // ---- The keyboard, screen readers and the region overlay. None of it shows, nor
+    // changes what a click does, until the keyboard is used or the overlay asked for.
+
+    // The names the picture gives the regions ("ONOFF" is "Potencia"), for screen readers.
+    void SetRegionLabels(std::vector<std::pair<AnsiString, AnsiString>> labels);
+    // The regions that take a click now (rsActive), in reading order: rows top to bottom,
+    // each row (regions side by side) left to right.
+    std::vector<THSRgn*> ClickableRegions();
+    // The region the keyboard is on, and whether its ring shows.
+    THSRgn* FocusedRgn() const { return focusShown_ ? focusRgn_ : nullptr; }
+    // The next clickable region in reading order, or the one before; the ring shows from
+    // the first move on.
+    void MoveFocus(bool backwards);
+    // Clicks the region: the pointer's moving onto it, pressing and releasing, through the
+    // application's input, exactly as a person's click comes. False when no such region.
+    bool ClickRegion(const AnsiString& name);
+    // The outlines of every region with its index and name over every hot image, for those
+    // who make or mend a CD's image maps.
+    static void SetRegionOverlay(bool on);
+    static bool RegionOverlay();
+
+    void DescribeAccessible(std::vector<TAccessible>& nodes) const override;
+
     bool Pressed() const { return pressed_; }
     THSRgn* HoverRgn() const { return hoverRgn_; }
     THSRgn* PressedRgn() const { return pressedRgn_; }
@@ -85,6 +111,10 @@ class TCustomHotZone : public TGraphicControl {
 
   private:
     void Fire(const THotNotifyEvent& event, const THSRgn* rgn);
+    // The focus ring over a region, and the overlay's outline and label, drawn on top.
+    void DrawMarks(const THSRgn* rgn);
+    // A point of the region that hits it first, in client coordinates.
+    std::optional<TPoint> PointIn(const THSRgn& rgn) const;
     void ApplyRegionCursor(const THSRgn* rgn);
     // Drops every reference into the region list, before it is rebuilt.
     void ForgetRegions();
@@ -102,4 +132,7 @@ class TCustomHotZone : public TGraphicControl {
     // Counts the rebuilds of the region list, so that a wait that dispatched messages can
     // tell whether the region it holds still exists.
     unsigned listGeneration_ = 0;
+    std::vector<std::pair<AnsiString, AnsiString>> labels_;
+    THSRgn* focusRgn_ = nullptr;
+    bool focusShown_ = false;
 };

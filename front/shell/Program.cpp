@@ -2,7 +2,9 @@
 
 #include "kyabout.h"
 #include "inscheck.h"
+#include "HotZone.h"
 #include "kyfondo.h"
+#include "kykeys.h"
 #include "kylib.h"
 #include "kymain.h"
 #include "kymenu.h"
@@ -11,6 +13,8 @@
 #include "kyvisor.h"
 
 #include "Random.h"
+
+bool ShowRegionOverlay = false;
 
 void ResetProgram() {
     FondoFrm = nullptr;
@@ -43,4 +47,8 @@ void StartProgram() {
     ResetProgram();
     InitUnits();
     CreateForms();
+    // For the keyboard and for screen readers, beside the mouse.
+    Application->OnKeyPreview = ScreenKeyDown;
+    LabelScreenRegions();
+    TCustomHotZone::SetRegionOverlay(ShowRegionOverlay);
 }

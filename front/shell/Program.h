@@ -14,3 +14,6 @@ void CreateForms();
 // ResetProgram, InitUnits and CreateForms: the start on the installed system and command
 // line. The message loop then shows the main form.
 void StartProgram();
+
+// Whether the program starts with the outlines of every region shown (--show-regions).
+extern bool ShowRegionOverlay;

@@ -107,3 +107,21 @@ void TGList::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     SetItemIndex(ItemAtPos({x, y}));
     Invalidate();
 }
+
+void TGList::DescribeAccessible(std::vector<TAccessible>& nodes) const {
+    const TPoint origin = OriginInTopLevel();
+    TAccessible list;
+    list.role = TAccessible::List;
+    list.name = SpokenName();
+    list.bounds = Bounds(origin.X, origin.Y, Width(), Height());
+    for (int i = 0; i < items_.Count(); ++i) {
+        TAccessible line;
+        line.role = TAccessible::ListItem;
+        line.name = items_[i];
+        line.selected = i == itemIndex_;
+        line.bounds = Bounds(origin.X, origin.Y + (i - topIndex_) * itemHeight_, Width(), itemHeight_);
+        if (line.selected) list.value = line.name;
+        list.children.push_back(std::move(line));
+    }
+    nodes.push_back(std::move(list));
+}

@@ -57,6 +57,9 @@ class TGList : public TGraphicControl {
 
     void Paint() override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    // A list of its lines to a screen reader, the selected one marked; lines out of view
+    // lie where they would be drawn.
+    void DescribeAccessible(std::vector<TAccessible>& nodes) const override;
 
   private:
     TStringList items_;

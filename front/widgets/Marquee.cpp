@@ -316,3 +316,13 @@ void TMarquee::Paint() {
     if (OnPaint) OnPaint(this);
     PaintPips();
 }
+
+void TMarquee::DescribeAccessible(std::vector<TAccessible>& nodes) const {
+    const TPoint origin = OriginInTopLevel();
+    TAccessible label;
+    label.role = TAccessible::Label;
+    label.name = SpokenName();
+    label.value = Caption();
+    label.bounds = Bounds(origin.X, origin.Y, Width(), Height());
+    nodes.push_back(std::move(label));
+}

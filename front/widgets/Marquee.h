@@ -99,6 +99,8 @@ class TMarquee : public TGraphicControl {
 
     void Loaded() override;
     void Paint() override;
+    // A label to a screen reader, saying what the display shows.
+    void DescribeAccessible(std::vector<TAccessible>& nodes) const override;
 
     // What the display is made of, for its owner and for tests.
     int CellCount() const { return cellCount_; }

@@ -298,6 +298,22 @@ void TWinControl::KeyDown(unsigned& key, TShiftState shift) {
     if (OnKeyDown) OnKeyDown(this, key, shift);
 }
 
+const TWinControl* TWinControl::CoveringChild() const {
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+        const TControl* c = *it;
+        if (c->Visible() && c->IsWindowed() &&
+            IntersectRect(c->BoundsRect(), ClientRect()) == ClientRect())
+            return static_cast<const TWinControl*>(c);
+    }
+    return nullptr;
+}
+
+void TWinControl::DescribeAccessible(std::vector<TAccessible>& nodes) const {
+    if (const TWinControl* front = CoveringChild()) return front->DescribeAccessible(nodes);
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it)
+        if ((*it)->Visible()) (*it)->DescribeAccessible(nodes);
+}
+
 void TWinControl::Invalidate() {
     InvalidateRect(ClientRect());
 }

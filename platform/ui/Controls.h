@@ -3,6 +3,7 @@
 // shape; a TGraphicControl is windowless and draws on its parent's surface. Top-level
 // windows are the windows without a parent; the host (a Qt presenter, or the headless
 // harness in tests) shows each one as the composition of its surface and its children.
+#include "Accessible.h"
 #include "DamageList.h"
 #include "Graphics.h"
 #include "Messages.h"
@@ -34,6 +35,9 @@ class TControl : public TObject {
     TControl& operator=(const TControl&) = delete;
 
     AnsiString Name;
+    // What a screen reader calls the control, in the screens' words; its Name when empty.
+    AnsiString AccessibleName;
+    const AnsiString& SpokenName() const { return AccessibleName.empty() ? Name : AccessibleName; }
 
     int Left() const { return left_; }
     int Top() const { return top_; }
@@ -103,6 +107,8 @@ class TControl : public TObject {
         (void)key;
         return false;
     }
+    // Adds what a screen reader is told of the control (Accessible.h); nothing by default.
+    virtual void DescribeAccessible(std::vector<TAccessible>& nodes) const { (void)nodes; }
 
   protected:
     // After a change of Visible: a hidden control ends any hold on it, the cursor follows.
@@ -173,6 +179,12 @@ class TWinControl : public TControl {
 
     TKeyEvent OnKeyDown;
     virtual void KeyDown(unsigned& key, TShiftState shift);
+
+    // The shown children, top first; a child window that covers this window whole hides
+    // everything beneath it, as it does from the eye.
+    void DescribeAccessible(std::vector<TAccessible>& nodes) const override;
+    // The topmost shown child window that covers this window whole, or null.
+    const TWinControl* CoveringChild() const;
 
     void Invalidate() override;
     void InvalidateRect(const TRect& r);

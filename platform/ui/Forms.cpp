@@ -172,6 +172,28 @@ void TForm::KeyDown(unsigned& key, TShiftState shift) {
     if (offer(this)) key = 0;
 }
 
+void TForm::DescribeContents(std::vector<TAccessible>& nodes) const {
+    if (!AccessibleText.empty()) {
+        TAccessible text;
+        text.role = TAccessible::Label;
+        text.name = text.value = AccessibleText;
+        text.bounds = Bounds(OriginInTopLevel().X, OriginInTopLevel().Y, Width(), Height());
+        nodes.push_back(std::move(text));
+    }
+    TWinControl::DescribeAccessible(nodes);
+}
+
+void TForm::DescribeAccessible(std::vector<TAccessible>& nodes) const {
+    // A screen wholly covered is not seen: the one in front is the window.
+    if (const TWinControl* front = CoveringChild()) return front->DescribeAccessible(nodes);
+    TAccessible window;
+    window.role = TAccessible::Window;
+    window.name = AccessibleName.empty() ? Caption : AccessibleName;
+    window.bounds = Bounds(OriginInTopLevel().X, OriginInTopLevel().Y, Width(), Height());
+    DescribeContents(window.children);
+    nodes.push_back(std::move(window));
+}
+
 void TForm::PaintWindow(const TRect& area) {
     (void)area;
     if (OnPaint) OnPaint(this);
@@ -512,6 +534,7 @@ void TApplication::DispatchInput(const TInputEvent& e) {
             target = Screen->activeForm_ ? Screen->activeForm_ : mainForm_;
         }
         if (target && target->Visible()) {
+            if (OnKeyPreview && OnKeyPreview(*target, e.key, e.shift)) return;
             unsigned key = e.key;
             target->KeyDown(key, e.shift);
         }

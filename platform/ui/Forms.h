@@ -25,6 +25,9 @@ class TForm : public TWinControl {
     ~TForm() override;
 
     AnsiString Caption;
+    // The text the form's picture says to a screen reader, when it says one (a question on
+    // the picture).
+    AnsiString AccessibleText;
     TBorderStyle BorderStyle = bsSizeable;
     TPosition Position = poDesigned;
     bool Scaled = true;
@@ -59,6 +62,11 @@ class TForm : public TWinControl {
     void WndProc(TMessage& message) override;
     // OnKeyDown first; then Return and Escape go to the controls that take them.
     void KeyDown(unsigned& key, TShiftState shift) override;
+    // A form inside another is a window of its own to a screen reader, named, with what its
+    // picture says first and then its controls.
+    void DescribeAccessible(std::vector<TAccessible>& nodes) const override;
+    // What a top-level form holds, for the window that shows it.
+    void DescribeContents(std::vector<TAccessible>& nodes) const;
     void DoShow() override;
     void DoHide() override;
 
@@ -169,6 +177,9 @@ class TApplication : public TObject {
 
     AnsiString Title;
     TForm* MainForm() const { return mainForm_; }
+    // Sees each key before the form it goes to: true when it took the key, which the form
+    // then never sees. The program's keyboard moves through the screens' buttons here.
+    std::function<bool(TForm& target, unsigned key, TShiftState shift)> OnKeyPreview;
     // Called with every exception that reaches the loop; the default shows it in a box.
     std::function<void(const std::exception&)> OnException;
 

@@ -48,11 +48,13 @@ enum : unsigned {
 using TShiftState = unsigned;
 
 // Virtual key codes the front-end looks at.
+constexpr unsigned VK_TAB = 0x09;
 constexpr unsigned VK_RETURN = 0x0D;
 constexpr unsigned VK_ESCAPE = 0x1B;
 constexpr unsigned VK_SPACE = 0x20;
 constexpr unsigned VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28;
 constexpr unsigned VK_F1 = 0x70;
+constexpr unsigned VK_F9 = 0x78;
 constexpr unsigned VK_F12 = 0x7B;
 
 // Cursor identifiers: the system's 16-bit signed numbers.
