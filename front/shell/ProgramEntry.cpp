@@ -6,11 +6,13 @@
 #include "kycheck.h"
 #include "kylib.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #ifndef KYREL_VERSION
 #define KYREL_VERSION "0"
@@ -19,7 +21,8 @@
 namespace {
 
 const char* kUsage =
-    "Usage: kyrel [--cd CD] [--drive L=CD]... [ARGUMENT]...\n"
+    "Usage: kyrel [--cd CD] [--drive L=CD]... [--fullscreen] [--scale N] [--show-regions]\n"
+    "             [ARGUMENT]...\n"
     "       kyrel --check [CD]\n"
     "Runs the CD front-end. Without --cd it runs the demo CD installed with it.\n"
     "A CD is a folder that holds its files, or a CD image: an ISO 9660 image (.iso,\n"
@@ -28,6 +31,12 @@ const char* kUsage =
     "\n"
     "  --cd CD         run the CD (it becomes drive D:)\n"
     "  --drive L=CD    make CD drive L: (repeatable)\n"
+    "  --fullscreen    start on the whole screen, enlarged by the largest whole\n"
+    "                  factor that fits (F11 switches while running)\n"
+    "  --scale N       show the windows N times their size (1 to 4; less when the\n"
+    "                  screen is too small for N)\n"
+    "  --show-regions  outline every region of the screens with its index and name\n"
+    "                  (F9 shows and hides them while running)\n"
     "  --check [CD]    check the CD (without one, the demo CD) without running it:\n"
     "                  list each file that the screens and catalogs name and that\n"
     "                  is missing, unreadable or not of its type; exit status 0 when\n"
@@ -37,7 +46,11 @@ const char* kUsage =
     "\n"
     "Other arguments go to the front-end as the CD gives them: the first character of\n"
     "the first names the drive of the content (kyrel E), and NC in the first or second\n"
-    "skips the browser check (kyrel E NC).\n";
+    "skips the browser check (kyrel E NC).\n"
+    "\n"
+    "Keys: Tab and Shift+Tab move through the screen's buttons, Space or Return press\n"
+    "the one ringed, Escape goes back, Up and Down scroll the menu, F11 switches the\n"
+    "whole screen, F9 the outlines of the regions.\n";
 
 // The demo CD beside the program: in the build tree, or where the install put it.
 std::string BundledCd() {
@@ -68,6 +81,16 @@ int CheckCd(const char* dir) {
 
 // The command line, read before any window exists.
 std::optional<int> ReadCommandLine(int argc, char** argv) {
+    // The overlay of the regions is the program's own option, never the CD's argument.
+    std::vector<char*> kept(argv, argv + argc);
+    const auto overlay = std::remove_if(kept.begin() + 1, kept.end(), [](const char* a) {
+        return !std::strcmp(a, "--show-regions");
+    });
+    ShowRegionOverlay = overlay != kept.end();
+    kept.erase(overlay, kept.end());
+    argc = static_cast<int>(kept.size());
+    kept.push_back(nullptr);
+    argv = kept.data();
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--check")) {
             if (argc > 3 || i != 1) {

@@ -60,14 +60,14 @@ class MovieView::Picture final : public QWidget {
         setFocusPolicy(Qt::NoFocus);
     }
 
-    QRect PictureArea() const { return QRect(0, 0, width(), std::max(0, height() - kBarHeight)); }
+    QRect PictureArea() const { return QRect(0, 0, width(), std::max(0, height() - view_.Bar())); }
     QRect ButtonArea() const {
-        return QRect(0, PictureArea().bottom() + 1, kBarHeight, kBarHeight);
+        return QRect(0, PictureArea().bottom() + 1, view_.Bar(), view_.Bar());
     }
     QRect TrackArea() const {
         const int top = PictureArea().bottom() + 1;
-        return QRect(kBarHeight + 4, top + kBarHeight / 2 - 3,
-                     std::max(0, width() - kBarHeight - 10), 6);
+        return QRect(view_.Bar() + 4 * view_.Zoomed(), top + (view_.Bar() - 6 * view_.Zoomed()) / 2,
+                     std::max(0, width() - view_.Bar() - 10 * view_.Zoomed()), 6 * view_.Zoomed());
     }
 
   protected:
@@ -81,7 +81,7 @@ class MovieView::Picture final : public QWidget {
         if (e->button() != Qt::LeftButton) return;
         const QPoint at = e->position().toPoint();
         if (at.y() <= PictureArea().bottom()) return;
-        if (at.x() < kBarHeight) {
+        if (at.x() < view_.Bar()) {
             view_.Toggle();
         } else {
             const QRect track = TrackArea();
@@ -99,7 +99,7 @@ class MovieView::Picture final : public QWidget {
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(225, 225, 225));
-        const QRectF b = QRectF(ButtonArea()).adjusted(6, 5, -6, -5);
+        const QRectF b = QRectF(ButtonArea()).adjusted(6 * view_.Zoomed(), 5 * view_.Zoomed(), -6 * view_.Zoomed(), -5 * view_.Zoomed());
         if (s.paused) {
             QPainterPath triangle;
             triangle.moveTo(b.topLeft());
@@ -222,6 +222,12 @@ void MovieView::Attach(void* hostWindow) {
         picture_->setParent(host);
     picture_->setGeometry(place_);
     picture_->setVisible(showing_);
+}
+
+void MovieView::Zoom(int factor) {
+    if (factor == zoom_) return;
+    zoom_ = factor;
+    if (picture_) picture_->update();
 }
 
 void MovieView::Place(const TRect& inTopLevel, bool showing) {

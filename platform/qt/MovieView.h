@@ -30,6 +30,10 @@ class MovieView final : public IMovieView {
     void Pause() override;
     void Stop() override;
     int BarHeight() const override { return kBarHeight; }
+    void Zoom(int factor) override;
+    // The window is shown this many times its size, and the bar's height in its pixels.
+    int Zoomed() const { return zoom_; }
+    int Bar() const { return kBarHeight * zoom_; }
 
     // Plays when paused, pauses when playing (the bar's button).
     void Toggle();
@@ -70,6 +74,7 @@ class MovieView final : public IMovieView {
     bool fullPlaying_ = false;
     QRect place_;
     bool showing_ = false;
+    int zoom_ = 1;
     bool playerFailed_ = false;
     // Last, so that it goes first: its threads stop before anything they hand over to.
     std::unique_ptr<MoviePlayer> player_;

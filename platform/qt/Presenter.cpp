@@ -1,5 +1,6 @@
 #include "Presenter.h"
 
+#include "Accessibility.h"
 #include "Clock.h"
 #include "Compose.h"
 #include "NativeControl.h"
@@ -46,6 +47,7 @@ TMouseButton ButtonOf(Qt::MouseButton b) {
 
 // The virtual key of a Qt key, for the keys the program can look at.
 unsigned VirtualKey(int key) {
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return VK_TAB;
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return VK_F1 + unsigned(key - Qt::Key_F1);
     if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
         return unsigned(key);
@@ -91,6 +93,19 @@ QString FromAnsi(const AnsiString& s) {
     return QString::fromStdString(AnsiToUtf8(s));
 }
 
+QRect ToQRect(const TRect& r) {
+    return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
+
+TRect ToTRect(const QRect& r) {
+    return Bounds(r.x(), r.y(), r.width(), r.height());
+}
+
+QRect ScreenGeometry() {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry() : QRect(0, 0, 1024, 768);
+}
+
 } // namespace
 
 // One top-level window on the desktop.
@@ -116,16 +131,31 @@ class QtHost::Window final : public QWidget {
         auto* f = dynamic_cast<TForm*>(&form_);
         bool framed = f && f->BorderStyle != bsNone;
         setWindowTitle(FromAnsi(framed && !f->Caption.empty() ? f->Caption : Application->Title));
-        setFixedSize(form_.Width(), form_.Height());
-        if (pos() != QPoint(form_.Left(), form_.Top())) {
-            requested_.push_back(QPoint(form_.Left(), form_.Top()));
-            if (requested_.size() > 8) requested_.erase(requested_.begin());
-            move(form_.Left(), form_.Top());
+        const int factor = host_.factor_;
+        if (full_) {
+            // The whole screen: asked of the window manager, and taken outright where there is
+            // none to grant it.
+            setMinimumSize(0, 0);
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            if (geometry() != ScreenGeometry()) setGeometry(ScreenGeometry());
+        } else {
+            setFixedSize(form_.Width() * factor, form_.Height() * factor);
+            const QPoint at(form_.Left() * factor, form_.Top() * factor);
+            if (pos() != at) {
+                requested_.push_back(at);
+                if (requested_.size() > 8) requested_.erase(requested_.begin());
+                move(at);
+            }
         }
+        const TDisplayScale before = scale_;
+        const bool wasFull = std::exchange(shownFull_, full_);
+        scale_ = Scale();
+        if (wasFull != full_ || before.factor != scale_.factor || !(before.origin == scale_.origin))
+            update();
+        // Around the picture on the whole screen is black; there the shape shows in the
+        // picture itself.
         QRegion shape;
-        if (const Region* rgn = form_.WindowRgn())
-            for (const TRect& r : rgn->Rects())
-                shape += QRect(r.Left, r.Top, r.Width(), r.Height());
+        if (!full_) shape = ShapeOnHost();
         // The toolkit paints only what the shape shows; a new shape may show more, which is
         // painted afresh.
         if (shape != mask()) {
@@ -139,6 +169,47 @@ class QtHost::Window final : public QWidget {
         // shown at once, the window system's first look at it could find them not yet drawn.
         showPending_ = form_.Visible() && !isVisible();
         if (!form_.Visible() && isVisible()) hide();
+        if (isVisible() && full_ != isFullScreen()) {
+            if (full_)
+                showFullScreen();
+            else
+                showNormal();
+            update();
+        }
+    }
+
+    // Whether this window fills the screen; it takes effect at the next Sync.
+    void SetFull(bool on) { full_ = on; }
+    // How the window's picture mapped onto the widget at the last Sync.
+    const TDisplayScale& CurrentScale() const { return scale_; }
+
+    // How the window's picture maps onto this widget.
+    TDisplayScale Scale() const {
+        TDisplayScale s;
+        s.factor = host_.factor_;
+        if (full_) {
+            const QRect screen = ScreenGeometry();
+            s.origin = TPoint{(screen.width() - form_.Width() * s.factor) / 2,
+                              (screen.height() - form_.Height() * s.factor) / 2};
+        }
+        return s;
+    }
+
+    // The window's shape in this widget's pixels: the whole picture when it has none.
+    QRegion ShapeOnHost() const {
+        QRegion shape;
+        if (const Region* rgn = form_.WindowRgn())
+            for (const TRect& r : rgn->Rects()) shape += ToQRect(scale_.ToHost(r));
+        else if (full_)
+            shape = ToQRect(scale_.ToHost(form_.ClientRect()));
+        return shape;
+    }
+
+    // The widget's place on the screen that shows the picture.
+    QRect PictureOnScreen() const {
+        if (!isVisible()) return QRect();
+        const QRect picture = ToQRect(scale_.ToHost(form_.ClientRect()));
+        return picture.translated(mapToGlobal(QPoint(0, 0)));
     }
 
     // Repaints the changed rectangles only, so that only they go to the window system. A
@@ -147,9 +218,13 @@ class QtHost::Window final : public QWidget {
     void Present(const std::vector<TRect>& damage) {
         if (showPending_) {
             // The window system's first look at the window composes it whole.
+            if (host_.displayChangePending_) return;
             showPending_ = false;
             shown_ = QImage();
-            show();
+            if (full_)
+                showFullScreen();
+            else
+                show();
             raise();
             activateWindow();
             return;
@@ -174,8 +249,7 @@ class QtHost::Window final : public QWidget {
                 std::fill(row, row + area.Width(), qRgb(0, 0, 0));
             }
             ComposeInto(form_, area, scratch_);
-            if (TakeIntoShown(area))
-                changed += QRect(area.Left, area.Top, area.Width(), area.Height());
+            if (TakeIntoShown(area)) changed += ToQRect(scale_.ToHost(area));
         }
         if (!changed.isEmpty()) repaint(changed);
     }
@@ -192,12 +266,26 @@ class QtHost::Window final : public QWidget {
             shown_.fill(Qt::black);
             ComposeInto(form_, form_.ClientRect(), shown_);
         }
-        for (const QRect& q : e->region()) {
-            const QRect area = q.intersected(shown_.rect());
-            if (area.isEmpty()) continue;
-            p.drawImage(area.topLeft(), shown_, area);
+        QRegion region = e->region();
+        if (full_) {
+            // Black around the picture and outside its shape.
+            const QRegion picture = ShapeOnHost();
+            for (const QRect& q : region - picture) p.fillRect(q, Qt::black);
+            region &= picture;
+            p.setClipRegion(picture);
+        }
+        for (const QRect& q : region) {
+            // Each of the picture's pixels a square of Factor × Factor, nearest neighbour.
+            const TRect source = IntersectRect(scale_.CoveringWindowRect(ToTRect(q)),
+                                               ToTRect(shown_.rect()));
+            if (source.IsEmpty()) continue;
+            const QRect target = ToQRect(scale_.ToHost(source));
+            if (scale_.factor == 1)
+                p.drawImage(target.topLeft(), shown_, ToQRect(source));
+            else
+                p.drawImage(target, shown_, ToQRect(source));
             ++host_.painted_.rects;
-            host_.painted_.pixels += static_cast<long long>(area.width()) * area.height();
+            host_.painted_.pixels += static_cast<long long>(target.width()) * target.height();
         }
         if (host_.frames_++ == 0) {
             timespec now{};
@@ -219,18 +307,39 @@ class QtHost::Window final : public QWidget {
         Application->PostInput(ev);
     }
     void keyPressEvent(QKeyEvent* e) override {
+        // F11 is the desktop's: the whole screen or back, in every window of the program.
+        if (e->key() == Qt::Key_F11) {
+            if (!e->isAutoRepeat()) host_.SetFullScreen(!host_.fullScreen_);
+            return;
+        }
         unsigned vk = VirtualKey(e->key());
         if (!vk) return;
         TInputEvent ev{TInputEvent::KeyDown};
         ev.key = vk;
         ev.shift = ShiftOf(e->modifiers(), Qt::NoButton);
+        if (e->key() == Qt::Key_Backtab) ev.shift |= ssShift;
         ev.window = &form_;
         Application->PostInput(ev);
     }
     // A move that the program did not ask for is the window manager's (its placement, a
     // drag of the title bar, a keyboard move): the form's Left and Top follow it, so that
     // the program's picture of the desktop stays true.
+    // Tab is the program's, to move through its regions, not the toolkit's between widgets.
+    bool focusNextPrevChild(bool) override { return false; }
+    // The window manager's own request for the whole screen (a key of its own, a menu of
+    // the title bar) does what F11 does.
+    void changeEvent(QEvent* e) override {
+        QWidget::changeEvent(e);
+        if (e->type() != QEvent::WindowStateChange || !isVisible()) return;
+        const bool full = windowState() & Qt::WindowFullScreen;
+        if (full && !host_.fullScreen_)
+            host_.SetFullScreen(true);
+        else if (!full && full_ && host_.fullScreen_)
+            host_.SetFullScreen(false);
+    }
     void moveEvent(QMoveEvent*) override {
+        if (full_) return;
+        const int factor = host_.factor_;
         const QPoint at = pos();
         for (auto it = requested_.begin(); it != requested_.end(); ++it) {
             if (*it == at) {
@@ -238,10 +347,10 @@ class QtHost::Window final : public QWidget {
                 return;
             }
         }
-        if (at == QPoint(form_.Left(), form_.Top())) return;
+        if (at == QPoint(form_.Left() * factor, form_.Top() * factor)) return;
         TInputEvent ev{TInputEvent::Moved};
-        ev.x = at.x();
-        ev.y = at.y();
+        ev.x = FloorDiv(at.x(), factor);
+        ev.y = FloorDiv(at.y(), factor);
         ev.window = &form_;
         Application->PostInput(ev);
     }
@@ -276,10 +385,11 @@ class QtHost::Window final : public QWidget {
     void Mouse(TInputEvent::Kind kind, QMouseEvent* e) {
         const QPoint local = e->position().toPoint();
         const QPoint g = e->globalPosition().toPoint();
+        const TPoint in = scale_.ToWindow(TPoint{local.x(), local.y()});
         TInputEvent ev{kind};
-        ev.x = form_.Left() + local.x();
-        ev.y = form_.Top() + local.y();
-        ev.pointer = TPoint{g.x(), g.y()};
+        ev.x = form_.Left() + in.X;
+        ev.y = form_.Top() + in.Y;
+        ev.pointer = TPoint{FloorDiv(g.x(), scale_.factor), FloorDiv(g.y(), scale_.factor)};
         ev.button = ButtonOf(e->button());
         ev.shift = ShiftOf(e->modifiers(), e->buttons());
         ev.window = &form_;
@@ -290,6 +400,10 @@ class QtHost::Window final : public QWidget {
     TWinControl& form_;
     // The form is visible and the window not yet shown: it is at the next Present.
     bool showPending_ = false;
+    // The window fills the screen; and did at the last Sync.
+    bool full_ = false, shownFull_ = false;
+    // How the picture maps onto the widget, as of the last Sync.
+    TDisplayScale scale_;
     // Positions asked of the window system and not yet reported back.
     std::vector<QPoint> requested_;
     // The window as last shown, kept so that a paint copies and a change is sent only when
@@ -305,10 +419,11 @@ QtHost::QtHost() : wake_(std::make_unique<QTimer>()) {
     wake_->setTimerType(Qt::PreciseTimer);
     QObject::connect(wake_.get(), &QTimer::timeout, [] {});
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QObject::connect(screen, &QScreen::geometryChanged, [](const QRect& g) {
+        QObject::connect(screen, &QScreen::geometryChanged, [this] {
+            Rescale();
             TInputEvent ev{TInputEvent::DisplayChange};
-            ev.x = g.width();
-            ev.y = g.height();
+            ev.x = ScreenWidth();
+            ev.y = ScreenHeight();
             Application->PostInput(ev);
         });
     }
@@ -355,7 +470,8 @@ void QtHost::Present() {
     for (auto& [form, window] : windows_) {
         auto* w = const_cast<TWinControl*>(form);
         window->Present(w->TakeDamage());
-        SyncNativeViews(*w, window.get());
+        SyncNativeViews(*w, window.get(), window->CurrentScale());
+        AccessibilityPresented(window.get());
     }
 }
 
@@ -365,9 +481,59 @@ void QtHost::WindowChanged(TWinControl& topLevel) {
         if (!topLevel.Visible()) return;
         it = windows_.emplace(&topLevel, std::make_unique<Window>(*this, topLevel)).first;
         ShowCursor(cursor_);
-        return;
+    } else {
+        it->second->Sync();
     }
-    it->second->Sync();
+    if (Application && &topLevel == Application->MainForm()) Rescale();
+}
+
+void QtHost::SetWindowScale(int factor) {
+    windowScale_ = std::clamp(factor, 1, 4);
+    Rescale();
+}
+
+void QtHost::SetFullScreen(bool on) {
+    fullScreen_ = on;
+    Rescale();
+}
+
+void QtHost::Rescale() {
+    const TForm* main = Application ? Application->MainForm() : nullptr;
+    int factor = 1;
+    if (main && main->Width() > 0 && main->Height() > 0) {
+        if (fullScreen_) {
+            const QRect screen = ScreenGeometry();
+            factor = FullScreenScale(main->Width(), main->Height(), screen.width(), screen.height())
+                         .factor;
+        } else if (windowScale_ > 1) {
+            QScreen* s = QGuiApplication::primaryScreen();
+            const QRect area = s ? s->availableGeometry() : ScreenGeometry();
+            factor = FittingFactor(main->Width(), main->Height(), area.width(), area.height(),
+                                   windowScale_);
+        }
+    }
+    const bool changed = factor != factor_;
+    factor_ = factor;
+    for (auto& [form, window] : windows_) {
+        window->SetFull(fullScreen_ && form == main);
+        window->Sync();
+    }
+    if (!changed || !Application) return;
+    // The program places its windows on the desktop it sees, now of another size; until it
+    // has, no window shows.
+    displayChangePending_ = true;
+    Application->Post([this] {
+        displayChangePending_ = false;
+        TInputEvent ev{TInputEvent::DisplayChange};
+        ev.x = ScreenWidth();
+        ev.y = ScreenHeight();
+        Application->PostInput(ev);
+    });
+}
+
+QRect QtHost::ScreenRectOf(const TWinControl& topLevel) const {
+    auto it = windows_.find(&topLevel);
+    return it == windows_.end() ? QRect() : it->second->PictureOnScreen();
 }
 
 void QtHost::WindowDestroyed(TWinControl& topLevel) {
@@ -375,16 +541,16 @@ void QtHost::WindowDestroyed(TWinControl& topLevel) {
 }
 
 int QtHost::ScreenWidth() {
-    QScreen* s = QGuiApplication::primaryScreen();
-    return s ? s->geometry().width() : 1024;
+    return ScreenGeometry().width() / factor_;
 }
 
 int QtHost::ScreenHeight() {
-    QScreen* s = QGuiApplication::primaryScreen();
-    return s ? s->geometry().height() : 768;
+    return ScreenGeometry().height() / factor_;
 }
 
 bool QtHost::BeginWindowDrag(TWinControl& topLevel) {
+    // A window on the whole screen stays where it is.
+    if (fullScreen_ && Application && &topLevel == Application->MainForm()) return true;
     QWidget* w = WidgetOf(topLevel);
     QWindow* handle = w ? w->windowHandle() : nullptr;
     return handle && handle->startSystemMove();
@@ -392,12 +558,18 @@ bool QtHost::BeginWindowDrag(TWinControl& topLevel) {
 
 TPoint QtHost::CursorPos() {
     QPoint p = QCursor::pos();
-    return {p.x(), p.y()};
+    return {FloorDiv(p.x(), factor_), FloorDiv(p.y(), factor_)};
 }
 
 void QtHost::ShowCursor(TCursor cursor) {
     cursor_ = cursor;
     for (auto& [form, window] : windows_) window->setCursor(ShapeOf(cursor));
+}
+
+TWinControl* QtHost::FormOf(const QWidget* window) const {
+    for (auto& [form, w] : windows_)
+        if (w.get() == window) return const_cast<TWinControl*>(form);
+    return nullptr;
 }
 
 QWidget* QtHost::WidgetOf(const TWinControl& topLevel) const {

@@ -3,7 +3,10 @@
 // masked by the window's shape, showing its composed pixels, and bringing the mouse,
 // the keyboard and changes of the display into the application's queue.
 #include "Dialogs.h"
+#include "DisplayScale.h"
 #include "Forms.h"
+
+#include <QRect>
 
 #include <functional>
 #include <map>
@@ -33,6 +36,21 @@ class QtHost final : public IHost {
 
     // The Qt window that shows a top-level window, or null while it is hidden.
     QWidget* WidgetOf(const TWinControl& topLevel) const;
+    // The top-level window a Qt window shows, or null when it is none of the host's.
+    TWinControl* FormOf(const QWidget* window) const;
+    // How the windows are shown on a large screen. Each is drawn Factor times its size,
+    // nearest neighbour, and the program sees a desktop that many times smaller than the
+    // screen. In a window the factor is the one asked for (--scale), or the largest below it
+    // at which the main window fits the screen; on the whole screen (--fullscreen, F11, or the
+    // window manager's own request) the main window fills the screen, its picture enlarged by
+    // the largest whole factor that fits and centred on black.
+    void SetWindowScale(int factor);
+    void SetFullScreen(bool on);
+    bool FullScreen() const { return fullScreen_; }
+    int Factor() const { return factor_; }
+    // Where a top-level window's picture shows on the screen, in the screen's pixels; empty
+    // while it is hidden.
+    QRect ScreenRectOf(const TWinControl& topLevel) const;
     // Saves the composed picture of a top-level window as PNG; false when it fails.
     bool SaveSnapshot(TWinControl& topLevel, const std::string& path);
     // Milliseconds since boot (the kernel's boot clock) when the first frame was painted.
@@ -51,6 +69,9 @@ class QtHost final : public IHost {
   private:
     class Window;
     friend class Window;
+    // Takes the factor the windows are shown at anew, after the main window or the mode
+    // changed; the program hears of a new factor as of a change of the display.
+    void Rescale();
     std::map<const TWinControl*, std::unique_ptr<Window>> windows_;
     std::unique_ptr<QTimer> wake_;
     TCursor cursor_ = crArrow;
@@ -60,6 +81,12 @@ class QtHost final : public IHost {
     double firstFrameBootMs_ = 0;
     std::vector<std::function<void()>> afterFirstFrame_;
     PaintCounts painted_;
+    int windowScale_ = 1;
+    bool fullScreen_ = false;
+    int factor_ = 1;
+    // The program has not yet been told of the last new factor: no window shows before it is,
+    // so that none shows at the place the old factor gave it.
+    bool displayChangePending_ = false;
 };
 
 // Message boxes as Qt dialogs.

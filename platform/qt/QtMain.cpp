@@ -2,7 +2,9 @@
 // system, the real system installed as one unit, and the message loop.
 #include "QtMain.h"
 
+#include "Accessibility.h"
 #include "Dialogs.h"
+#include "DisplayScale.h"
 #include "Forms.h"
 #include "Graphics.h"
 #include "HostSystem.h"
@@ -59,6 +61,13 @@ bool HaveDisplay() {
 int RunQtProgram(const TProgramEntry& program, int argc, char** argv, TQtRunExtension* extension) {
     TSystem system;
     InstallSystem(&system);
+    // How the windows are shown is the backend's, in every program; the rest is the program's.
+    const TDisplayOptions display = TakeDisplayOptions(argc, argv);
+    if (!display.error.empty()) {
+        std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", program.name, display.error.c_str(),
+                     program.name);
+        return 2;
+    }
     if (auto status = program.readCommandLine(argc, argv)) return *status;
 
     if (!HaveDisplay()) {
@@ -94,6 +103,9 @@ int RunQtProgram(const TProgramEntry& program, int argc, char** argv, TQtRunExte
     QGuiApplication::setDesktopFileName(program.name);
 
     QtHost host;
+    host.SetWindowScale(display.scale);
+    host.SetFullScreen(display.fullScreen);
+    InstallAccessibility(host);
     // The window's icon is read once the first frame is up: the task bar can wait for it.
     host.AfterFirstFrame([name = program.name] { QApplication::setWindowIcon(WindowIcon(name)); });
     system.UseHost(host);

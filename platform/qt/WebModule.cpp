@@ -147,6 +147,10 @@ class BrowserView final : public IWebBrowserView, private kyweb::IWebHost {
     void Place(const TRect& r, bool showing) override {
         if (view_) view_->Place(r.Left, r.Top, r.Width(), r.Height(), showing);
     }
+    void Zoom(int factor) override {
+        if (factor != zoom_ && view_) view_->SetZoom(factor);
+        zoom_ = factor;
+    }
     void Navigate(const std::string& url) override {
         if (!view_) Open();
         view_->Navigate(url);
@@ -163,7 +167,10 @@ class BrowserView final : public IWebBrowserView, private kyweb::IWebHost {
     }
 
   private:
-    void Open() { view_ = OpenModule(files_).NewView(*this); }
+    void Open() {
+        view_ = OpenModule(files_).NewView(*this);
+        if (zoom_ != 1) view_->SetZoom(zoom_);
+    }
 
     void HistoryChanged(int command, bool enable) override {
         Application->Post([this, alive = alive_, command, enable] {
@@ -179,6 +186,7 @@ class BrowserView final : public IWebBrowserView, private kyweb::IWebHost {
     const std::vector<std::string> files_;
     std::unique_ptr<kyweb::IWebView> view_;
     bool told_ = false;
+    int zoom_ = 1;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -33,7 +33,7 @@ std::unique_ptr<INativeView> CreateNativeView(const std::string& classId) {
 TNativeControl::TNativeControl(TWinControl* parent, const std::string& classId)
     : TWinControl(parent), view_(CreateNativeView(classId)) {}
 
-void SyncNativeViews(TWinControl& topLevel, void* hostWindow) {
+void SyncNativeViews(TWinControl& topLevel, void* hostWindow, const TDisplayScale& scale) {
     bool shown = topLevel.Visible();
     std::function<void(TWinControl&)> walk = [&](TWinControl& w) {
         for (TControl* c : w.Controls()) {
@@ -42,8 +42,10 @@ void SyncNativeViews(TWinControl& topLevel, void* hostWindow) {
             if (auto* native = dynamic_cast<TNativeControl*>(&child)) {
                 TPoint o = native->OriginInTopLevel();
                 native->View().Attach(shown ? hostWindow : nullptr);
-                native->View().Place(Bounds(o.X, o.Y, native->Width(), native->Height()),
-                                     shown && native->Showing());
+                native->View().Zoom(scale.factor);
+                native->View().Place(
+                    scale.ToHost(Bounds(o.X, o.Y, native->Width(), native->Height())),
+                    shown && native->Showing());
             }
             walk(child);
         }

@@ -4,6 +4,7 @@
 // the control's place, clipped to it. Components are made by class id, so that a class
 // that cannot be made is an outcome the program can test for, as it could on the system.
 #include "Controls.h"
+#include "DisplayScale.h"
 #include "Exceptions.h"
 
 #include <functional>
@@ -18,8 +19,11 @@ class INativeView {
     // The host window the view lives in (a QWidget* in the program), or null while the
     // control's top-level window is not shown.
     virtual void Attach(void* hostWindow) = 0;
-    // The control's rectangle in its top-level window, and whether it is showing.
-    virtual void Place(const TRect& inTopLevel, bool showing) = 0;
+    // The control's rectangle in the host window's pixels, and whether it is showing.
+    virtual void Place(const TRect& inHost, bool showing) = 0;
+    // The host window shows its top-level window Factor times its size: what the view draws
+    // is drawn that much larger.
+    virtual void Zoom(int factor) { (void)factor; }
 };
 
 // A component class that cannot be made.
@@ -51,5 +55,5 @@ class TNativeControl : public TWinControl {
 };
 
 // Tells every native control in the top-level window's tree where it lies now; the hosts
-// call this after each dispatch.
-void SyncNativeViews(TWinControl& topLevel, void* hostWindow);
+// call this after each dispatch, with how the host window shows the top-level window.
+void SyncNativeViews(TWinControl& topLevel, void* hostWindow, const TDisplayScale& scale = {});

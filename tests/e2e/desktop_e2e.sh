@@ -13,25 +13,8 @@ for tool in Xvfb openbox xdotool xprop xwininfo xdpyinfo import convert; do
   command -v $tool >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
 done
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A display number of our own: the lock file is taken atomically by the server itself.
-for n in $(seq 200 299); do
-  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xpid=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; kill -0 $xpid 2>/dev/null || break; sleep 0.05; done
-  xdpyinfo >/dev/null 2>&1 && break
-done
-pids+=("$xpid")
+source "$(dirname "$0")/x_display.sh"
+start_display 1024x768 200
 HOME=$work openbox --config-file /dev/null >"$work/wm.log" 2>&1 &
 pids+=($!)
 sleep 0.5
@@ -56,16 +39,6 @@ fail() {
   exit 1
 }
 
-# Waits up to a minute for a condition (a shell command) to hold.
-until_true() {
-  local what=$1; shift
-  for _ in $(seq 600); do
-    "$@" && return 0
-    kill -0 $kpid 2>/dev/null || fail "kyrel ended while waiting for: $what"
-    sleep 0.1
-  done
-  fail "$what"
-}
 
 visible_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
 is_shown() { [[ -n $(visible_named "$1") ]]; }

@@ -12,26 +12,11 @@ for tool in Xvfb xdotool xdpyinfo import convert compare genisoimage; do
   command -v $tool >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
 done
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/x_display.sh"
 
 genisoimage -quiet -J -R -V KYREL -o "$work/kyrel.iso" "$cd_folder" || { echo "FAILED: genisoimage"; exit 1; }
 
-for n in $(seq 300 399); do
-  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xpid=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; kill -0 $xpid 2>/dev/null || break; sleep 0.05; done
-  xdpyinfo >/dev/null 2>&1 && break
-done
-pids+=("$xpid")
+start_display 1024x768 300
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}new_delete_type_mismatch=0"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
@@ -39,16 +24,6 @@ fail() {
   echo "FAILED: $*"
   echo "--- kyrel's output"; cat "$work/kyrel.log" 2>/dev/null
   exit 1
-}
-colour() { import -window root -crop "1x1+$1+$2" txt:- 2>/dev/null | awk 'NR == 2 { print $NF }'; }
-until_true() {
-  local what=$1; shift
-  for _ in $(seq 600); do
-    "$@" && return 0
-    kill -0 "$kpid" 2>/dev/null || fail "kyrel ended while waiting for: $what"
-    sleep 0.1
-  done
-  fail "$what"
 }
 # With no window manager the window sits where the program centres it: 640 x 480 at
 # (192, 144), 800 x 600 at (112, 84) while the viewer shows.

@@ -12,7 +12,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -228,6 +231,97 @@ TEST(QtPresenter, WorkForAfterTheFirstFrameRunsOnceItIsPaintedAndOnlyOnce) {
     EXPECT_EQ(ranAfterAFrame.size(), 1u);
     for (int i = 0; i < 3; ++i) turn();
     EXPECT_EQ(ranAfterAFrame, (std::vector<bool>{true, true}));
+}
+
+// A window shown enlarged, in a window (--scale) and on the whole screen (F11): each of its
+// pixels a square of the factor's side, the pointer landing on the pixel it points at, and the
+// program told of a desktop that many times smaller.
+TEST(QtPresenter, EnlargedEachPixelIsASquareAndThePointerFindsIt) {
+    InstalledQtHost installed;
+    QtHost& host = installed.host;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    TForm* form = nullptr;
+    Application->CreateForm(form);
+    form->SetBounds(10, 20, 100, 80);
+    form->SetColor(clNavy);
+    auto* dot = new TPanel(form);
+    dot->BevelOuter = bvNone;
+    dot->SetBounds(37, 41, 1, 1);
+    dot->SetColor(clRed);
+    std::vector<std::string> downs;
+    const auto on = [&](const char* control) {
+        return [&downs, control](TObject*, TMouseButton, TShiftState, int x, int y) {
+            downs.push_back(std::string(control) + " " + std::to_string(x) + "," + std::to_string(y));
+        };
+    };
+    form->OnMouseDown = on("form");
+    dot->OnMouseDown = on("dot");
+    const auto turn = [] {
+        for (int i = 0; i < 4; ++i) {
+            QCoreApplication::processEvents();
+            Application->ProcessMessages();
+        }
+    };
+    form->Show();
+    turn();
+
+    const int whole = std::min(screen.width() / 100, screen.height() / 80);
+    struct Case {
+        bool full;
+        int scale;
+        int factor;   // as the window shows
+        TPoint place; // of the picture's pixel (0, 0) in the widget
+    };
+    const Case cases[] = {
+        {false, 1, 1, {0, 0}},
+        {false, 2, 2, {0, 0}},
+        {false, 4, 4, {0, 0}},
+        {true, 1, whole, {(screen.width() - 100 * whole) / 2, (screen.height() - 80 * whole) / 2}},
+        {false, 3, 3, {0, 0}}, // back from the whole screen
+    };
+    for (const Case& c : cases) {
+        host.SetFullScreen(c.full);
+        host.SetWindowScale(c.scale);
+        turn();
+        const std::string what = (c.full ? "full screen" : "scale ") + std::to_string(c.scale);
+        const int f = c.factor;
+        EXPECT_EQ(host.Factor(), f) << what;
+        EXPECT_EQ(Screen->Width(), screen.width() / f) << what;
+        EXPECT_EQ(Screen->Height(), screen.height() / f) << what;
+        QWidget* window = host.WidgetOf(*form);
+        ASSERT_NE(window, nullptr);
+        if (!c.full) {
+            EXPECT_EQ(window->size(), QSize(100 * f, 80 * f)) << what;
+        }
+        const QImage shown = window->grab().toImage();
+        const auto at = [&](int x, int y) { return shown.pixel(x, y) & 0xFFFFFF; };
+        // The red pixel is the whole square, and nothing beside it.
+        const int x0 = c.place.X + 37 * f, y0 = c.place.Y + 41 * f;
+        EXPECT_EQ(at(x0, y0), 0xFF0000u) << what;
+        EXPECT_EQ(at(x0 + f - 1, y0 + f - 1), 0xFF0000u) << what;
+        EXPECT_EQ(at(x0 + f, y0), 0x000080u) << what;
+        EXPECT_EQ(at(x0 - 1, y0 + f - 1), 0x000080u) << what;
+        if (c.place.Y > 0) {
+            EXPECT_EQ(at(c.place.X, c.place.Y - 1), 0x000000u) << "black around";
+        }
+        // Every point of the square is the pixel's for the pointer; the next one is not.
+        const auto click = [&](QPoint p) {
+            downs.clear();
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), QPointF(window->mapToGlobal(p)),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p),
+                                QPointF(window->mapToGlobal(p)), Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &release);
+            turn();
+            return downs;
+        };
+        using Downs = std::vector<std::string>;
+        EXPECT_EQ(click(QPoint(x0, y0)), Downs{"dot 0,0"}) << what;
+        EXPECT_EQ(click(QPoint(x0 + f - 1, y0 + f - 1)), Downs{"dot 0,0"}) << what;
+        EXPECT_EQ(click(QPoint(x0 + f, y0 + f - 1)), Downs{"form 38,41"}) << what;
+    }
 }
 
 int main(int argc, char** argv) {

@@ -13,7 +13,7 @@
 namespace kyweb {
 
 // Raised on either side when the other was built from another version of this header.
-inline constexpr int kInterfaceVersion = 2;
+inline constexpr int kInterfaceVersion = 3;
 // The module's one exported function, of type EntryFunction.
 inline constexpr const char* kEntryName = "kyrel_web_module";
 
@@ -63,6 +63,8 @@ class IWebView {
     virtual void Attach(void* hostWidget) = 0;
     // The view's rectangle in that window, and whether it shows.
     virtual void Place(int left, int top, int width, int height, bool showing) = 0;
+    // The window is shown Factor times its size: the page is drawn that much larger.
+    virtual void SetZoom(int factor) = 0;
     // A kyrel: URL, or about:blank.
     virtual void Navigate(const std::string& url) = 0;
     virtual void GoBack() = 0;

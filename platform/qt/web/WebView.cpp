@@ -359,6 +359,11 @@ class EngineView final : public kyweb::IWebView {
         if (show) navigatedWhileHidden_ = false;
     }
 
+    void SetZoom(int factor) override {
+        zoom_ = factor;
+        if (view_ && view_->zoomFactor() != factor) view_->setZoomFactor(factor);
+    }
+
     void Navigate(const std::string& url) override {
         url_ = QUrl(QString::fromStdString(url), QUrl::StrictMode);
         if (!view_) return;
@@ -390,6 +395,7 @@ class EngineView final : public kyweb::IWebView {
         QObject::connect(page, &QWebEnginePage::urlChanged, view_, [this] { ReportHistory(); });
         QObject::connect(page, &QWebEnginePage::loadFinished, view_, [this] { ReportHistory(); });
         reported_ = false;
+        if (zoom_ != 1) view_->setZoomFactor(zoom_);
         if (!url_.isEmpty()) view_->load(url_);
     }
 
@@ -408,6 +414,7 @@ class EngineView final : public kyweb::IWebView {
     Cover* cover_ = nullptr; // the view's own
     QUrl url_;
     bool navigatedWhileHidden_ = false;
+    int zoom_ = 1;
     bool reported_ = false, forward_ = false, back_ = false;
 };
 
