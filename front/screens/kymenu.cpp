@@ -139,6 +139,25 @@ void TMenuFrm::FormShow(TObject*) {
     LoadCatalog();
     GList->Clear();
     for (const AnsiString& title : *Titles) GList->Items().Add(title);
+    PrepareViewer();
+}
+
+void TMenuFrm::PrepareViewer() {
+    // The viewer's engines start while the menu shows a section the viewer opens, so that
+    // the lever finds them running; programs and sounds never need them, and a program that
+    // never shows such a section never starts them.
+    if (!VisorFrm) return;
+    bool pages = false, movies = false;
+    for (int i = 0; i < Targets->Count(); ++i) {
+        const AnsiString& target = (*Targets)[i];
+        if (target == "*") continue;
+        if (Section == 0 || Section == 1) {
+            (ShowsAsMovie(target) ? movies : pages) = true;
+        } else if (SectionTargetsFolders(Section)) {
+            pages = true; // a gallery's pictures
+        }
+    }
+    VisorFrm->PrepareFor(pages, movies);
 }
 
 void TMenuFrm::FormHide(TObject*) {

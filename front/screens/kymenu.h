@@ -51,6 +51,8 @@ class TMenuFrm : public TForm {
     // Reads the section's catalog into Titles and Targets. A catalog that cannot be read
     // raises the platform's file-open error (naming the file) and leaves both empty.
     void LoadCatalog();
+    // Has the viewer make ready what the section's items need.
+    void PrepareViewer();
 
   private:
     // The lever: starts the highlighted entry the way its section starts things.

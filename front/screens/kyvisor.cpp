@@ -192,9 +192,24 @@ void TVisorFrm::ListFolder() {
     FindClose(found);
 }
 
+bool ShowsAsMovie(const AnsiString& path) {
+    return UpperCase(ExtractFileExt(path)) == ".AVI";
+}
+
+void TVisorFrm::PrepareFor(bool pages, bool movies) {
+    // One after the other: both load large libraries, which the loader takes one at a time.
+    auto movie = [this, movies] {
+        if (movies && Movie) Movie->PrepareWhenIdle();
+    };
+    if (pages && Browser && !Browser->Preparing())
+        Browser->PrepareWhenIdle(movie);
+    else
+        movie();
+}
+
 void TVisorFrm::ShowFile(const AnsiString& Path) {
     const AnsiString ext = UpperCase(ExtractFileExt(Path));
-    if (ext == ".AVI") {
+    if (ShowsAsMovie(Path)) {
         if (Browser) Browser->SetVisible(false);
         if (!Movie) {
             MessageBeep(0);

@@ -41,6 +41,9 @@ class TVisorFrm : public TForm {
     // Lays the viewer out for the screen's width: 800 x 600 on screens at least 800 pixels
     // wide, else 640 x 480 with the frame's picture cut on both sides.
     void ArrangeViewer();
+    // Starts, while the program is idle, what showing pages (and pictures) or movies needs,
+    // so that the viewer opens without waiting for it.
+    void PrepareFor(bool pages, bool movies);
 
     void FormCreate(TObject* Sender);
     void FormDestroy(TObject* Sender);
@@ -62,6 +65,9 @@ class TVisorFrm : public TForm {
     bool BrowserVisible() const { return Browser && Browser->Visible(); }
     bool MovieVisible() const { return Movie && Movie->Visible(); }
 };
+
+// Whether the viewer plays the file as a movie (else it shows it in the browser).
+bool ShowsAsMovie(const AnsiString& path);
 
 // The page that shows a picture: KYRV.HTM in the temporary folder; empty when there is no
 // temporary folder.

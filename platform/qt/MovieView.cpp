@@ -153,7 +153,48 @@ class MovieView::FullScreen final : public QWidget {
 MovieView::MovieView() = default;
 
 MoviePlayer* MovieView::Player() {
+    if (starting_.valid()) TakeStartedPlayer();
     if (player_ || playerFailed_) return player_.get();
+    try {
+        player_ = std::make_unique<MoviePlayer>(PlayerCallbacks(), LargestScreen());
+    } catch (const std::exception&) {
+        // No libmpv: the control stays, and shows nothing.
+        playerFailed_ = true;
+    }
+    return player_.get();
+}
+
+bool MovieView::Prepare() {
+    if (player_ || playerFailed_ || starting_.valid()) return false;
+    // libmpv loads and its player starts on a thread of their own: nothing of it waits on the
+    // GUI thread, which takes the player when the first movie opens.
+    starting_ = std::async(std::launch::async,
+                           [callbacks = PlayerCallbacks(), largest = LargestScreen()] {
+                               return std::make_unique<MoviePlayer>(callbacks, largest);
+                           });
+    return false;
+}
+
+void MovieView::TakeStartedPlayer() {
+    try {
+        player_ = starting_.get();
+    } catch (const std::exception&) {
+        playerFailed_ = true;
+    }
+}
+
+MoviePlayer::Largest MovieView::LargestScreen() {
+    // No movie of a CD is larger than the screens it may be shown on.
+    MoviePlayer::Largest largest{0, 0};
+    for (QScreen* screen : QGuiApplication::screens()) {
+        largest.width = std::max(largest.width, screen->size().width());
+        largest.height = std::max(largest.height, screen->size().height());
+    }
+    if (largest.width <= 0 || largest.height <= 0) largest = {};
+    return largest;
+}
+
+MoviePlayer::Callbacks MovieView::PlayerCallbacks() {
     MoviePlayer::Callbacks callbacks;
     // From the player's threads: each hand-over waits in Qt's queue for the GUI thread, one
     // at a time of each kind, however fast the news comes.
@@ -178,24 +219,12 @@ MoviePlayer* MovieView::Player() {
             },
             Qt::QueuedConnection);
     };
-    // No movie of a CD is larger than the screens it may be shown on.
-    MoviePlayer::Largest largest{0, 0};
-    for (QScreen* screen : QGuiApplication::screens()) {
-        largest.width = std::max(largest.width, screen->size().width());
-        largest.height = std::max(largest.height, screen->size().height());
-    }
-    if (largest.width <= 0 || largest.height <= 0) largest = {};
-    try {
-        player_ = std::make_unique<MoviePlayer>(std::move(callbacks), largest);
-    } catch (const std::exception&) {
-        // No libmpv: the control stays, and shows nothing.
-        playerFailed_ = true;
-    }
-    return player_.get();
+    return callbacks;
 }
 
 MovieView::~MovieView() {
     *alive_ = false;
+    if (starting_.valid()) TakeStartedPlayer();
     player_.reset();
     delete picture_.data();
 }
@@ -294,12 +323,15 @@ void MovieView::LeaveFullScreen() {
 
 void MovieView::TakeFrame() {
     framePending_ = false;
+    // The player started ahead reports before the first movie takes it.
+    if (!Player()) return;
     frame_ = player_->Frame();
     Repaint();
 }
 
 void MovieView::TakeState() {
     statePending_ = false;
+    if (!Player()) return;
     state_ = player_->State();
     if (full_ && full_->isVisible()) {
         if (!state_.ended)

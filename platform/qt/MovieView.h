@@ -11,6 +11,7 @@
 #include <QRect>
 
 #include <atomic>
+#include <future>
 #include <memory>
 
 class QWidget;
@@ -31,6 +32,9 @@ class MovieView final : public IMovieView {
     void Stop() override;
     int BarHeight() const override { return kBarHeight; }
     void Zoom(int factor) override;
+    // Starts loading the player (libmpv and its threads) before the first movie, off the GUI
+    // thread.
+    bool Prepare() override;
     // The window is shown this many times its size, and the bar's height in its pixels.
     int Zoomed() const { return zoom_; }
     int Bar() const { return kBarHeight * zoom_; }
@@ -56,6 +60,10 @@ class MovieView final : public IMovieView {
   private:
     class Picture;
     class FullScreen;
+    MoviePlayer::Callbacks PlayerCallbacks();
+    static MoviePlayer::Largest LargestScreen();
+    // Waits for the player started by Prepare and takes it.
+    void TakeStartedPlayer();
     void TakeFrame();
     void TakeState();
     void Repaint();
@@ -78,4 +86,6 @@ class MovieView final : public IMovieView {
     bool playerFailed_ = false;
     // Last, so that it goes first: its threads stop before anything they hand over to.
     std::unique_ptr<MoviePlayer> player_;
+    // The player being started by Prepare, until the first movie takes it.
+    std::future<std::unique_ptr<MoviePlayer>> starting_;
 };

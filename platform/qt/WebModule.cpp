@@ -147,6 +147,21 @@ class BrowserView final : public IWebBrowserView, private kyweb::IWebHost {
     void Place(const TRect& r, bool showing) override {
         if (view_) view_->Place(r.Left, r.Top, r.Width(), r.Height(), showing);
     }
+    // First the module and its libraries, then the engine, each a step of its own.
+    bool Prepare() override {
+        try {
+            if (!moduleOpen_) {
+                OpenModule(files_);
+                moduleOpen_ = true;
+                return true;
+            }
+            if (!view_) Open();
+        } catch (const EOleError&) {
+            // Said when the browser is first really asked for.
+            return false;
+        }
+        return view_->Prepare();
+    }
     void Zoom(int factor) override {
         if (factor != zoom_ && view_) view_->SetZoom(factor);
         zoom_ = factor;
@@ -186,6 +201,7 @@ class BrowserView final : public IWebBrowserView, private kyweb::IWebHost {
     const std::vector<std::string> files_;
     std::unique_ptr<kyweb::IWebView> view_;
     bool told_ = false;
+    bool moduleOpen_ = false;
     int zoom_ = 1;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -22,6 +22,8 @@ class FakeWebView final : public IWebBrowserView {
     void GoBack() override { log.push_back("back"); }
     void GoForward() override { log.push_back("forward"); }
     void Stop() override { log.push_back("stop"); }
+    // As the real view: the module, then the engine, a step each.
+    bool Prepare() override { return ++prepared < 2; }
     // The engine's report that going back or forward became possible or not.
     void Report(int command, bool enable);
     // The engine's word that the user clicked a link to the web or to mail.
@@ -30,6 +32,8 @@ class FakeWebView final : public IWebBrowserView {
     std::vector<std::string> log;
     bool attached = false, showing = false;
     TRect place{};
+    // The steps of preparation taken.
+    int prepared = 0;
 
   private:
     FakeNativeViews& owner_;
@@ -51,12 +55,18 @@ class FakeMovieView final : public IMovieView {
     void Pause() override { log.push_back("pause"); }
     void Stop() override { log.push_back("stop"); }
     int BarHeight() const override { return kBarHeight; }
+    bool Prepare() override {
+        ++prepared;
+        return false;
+    }
     // The player's report that the movie is open, of that size.
     void Opened(int width, int height);
 
     std::vector<std::string> log;
     bool attached = false, showing = false;
     TRect place{};
+    // The steps of preparation taken.
+    int prepared = 0;
 
   private:
     FakeNativeViews& owner_;

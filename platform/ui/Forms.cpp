@@ -290,6 +290,18 @@ void TApplication::ProcessMessages() {
     }
     PaintPass();
     Host().Present();
+    RunIdleStep();
+}
+
+void TApplication::RunIdleStep() {
+    if (idle_.empty() || !queue_.empty() || paintPending_) return;
+    if (auto due = NextTimerDue(); due && *due <= Clock().NowMs()) return;
+    // What the window system brought meanwhile goes first.
+    Host().Pump();
+    if (!queue_.empty()) return;
+    auto step = std::move(idle_.front());
+    idle_.pop_front();
+    step();
 }
 
 // Timers whose ticks fall close together share one wake-up: the loop waits for the last of
@@ -312,7 +324,7 @@ std::optional<std::uint64_t> TApplication::NextTimerDue() const {
 }
 
 bool TApplication::HasPendingWork() const {
-    if (!queue_.empty() || paintPending_) return true;
+    if (!queue_.empty() || paintPending_ || !idle_.empty()) return true;
     auto due = NextTimerDue();
     return due && *due <= Clock().NowMs();
 }
@@ -347,6 +359,10 @@ void TApplication::PostInput(const TInputEvent& event) {
 
 void TApplication::Post(std::function<void()> fn) {
     queue_.push_back({nullptr, {}, std::move(fn), std::nullopt});
+}
+
+void TApplication::PostIdle(std::function<void()> fn) {
+    idle_.push_back(std::move(fn));
 }
 
 bool TApplication::DispatchOne() {

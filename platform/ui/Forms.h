@@ -213,6 +213,11 @@ class TApplication : public TObject {
     void PostInput(const TInputEvent& event);
     // Runs the function from the queue, as a posted message would.
     void Post(std::function<void()> fn);
+    // Runs the function when the program has nothing else to do: no message, input, paint or
+    // timer waiting, and the window system's events just taken. One such function a turn of
+    // the loop, in the order posted: long work done in short steps never keeps input or a
+    // timer waiting longer than one step.
+    void PostIdle(std::function<void()> fn);
     bool HasPendingWork() const;
 
     int MessageBox(const AnsiString& text, const AnsiString& caption, unsigned flags);
@@ -251,6 +256,8 @@ class TApplication : public TObject {
         std::optional<TInputEvent> input;
     };
     bool DispatchOne();
+    // Runs the first idle function when nothing else waits.
+    void RunIdleStep();
     void DispatchInput(const TInputEvent& e);
     void MouseInput(const TInputEvent& e);
     void PaintPass();
@@ -264,6 +271,7 @@ class TApplication : public TObject {
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
     std::deque<Posted> queue_;
+    std::deque<std::function<void()>> idle_;
     std::vector<TWinControl*> topLevels_;
     std::vector<TTimer*> timers_;
     std::vector<TForm*> modalStack_;

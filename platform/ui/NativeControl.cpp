@@ -1,5 +1,6 @@
 #include "NativeControl.h"
 
+#include "Forms.h"
 #include "System.h"
 
 #include <map>
@@ -32,6 +33,26 @@ std::unique_ptr<INativeView> CreateNativeView(const std::string& classId) {
 
 TNativeControl::TNativeControl(TWinControl* parent, const std::string& classId)
     : TWinControl(parent), view_(CreateNativeView(classId)) {}
+
+TNativeControl::~TNativeControl() {
+    *alive_ = false;
+}
+
+void TNativeControl::PrepareWhenIdle(std::function<void()> done) {
+    if (preparing_ || !Application) return;
+    preparing_ = true;
+    NextPrepareStep(std::move(done));
+}
+
+void TNativeControl::NextPrepareStep(std::function<void()> done) {
+    Application->PostIdle([this, alive = alive_, done = std::move(done)]() mutable {
+        if (!*alive) return;
+        if (view_->Prepare())
+            NextPrepareStep(std::move(done));
+        else if (done)
+            done();
+    });
+}
 
 void SyncNativeViews(TWinControl& topLevel, void* hostWindow, const TDisplayScale& scale) {
     bool shown = topLevel.Visible();

@@ -24,6 +24,10 @@ class INativeView {
     // The host window shows its top-level window Factor times its size: what the view draws
     // is drawn that much larger.
     virtual void Zoom(int factor) { (void)factor; }
+    // Takes the next step towards showing at once when first asked to (loading what the view
+    // is drawn with, starting its engine), without showing anything; true while steps remain.
+    // Each step is one piece of that work, taken while the program is idle.
+    virtual bool Prepare() { return false; }
 };
 
 // A component class that cannot be made.
@@ -48,10 +52,19 @@ class TNativeControl : public TWinControl {
   public:
     // Raises EOleError when the component cannot be made.
     TNativeControl(TWinControl* parent, const std::string& classId);
+    ~TNativeControl() override;
     INativeView& View() { return *view_; }
+    // Gets the component ready to show at once, in steps taken while the program is idle
+    // (Prepare), then runs Done; the first call starts it, later ones do nothing.
+    void PrepareWhenIdle(std::function<void()> done = {});
+    // Whether PrepareWhenIdle was called.
+    bool Preparing() const { return preparing_; }
 
   private:
+    void NextPrepareStep(std::function<void()> done);
     std::unique_ptr<INativeView> view_;
+    bool preparing_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // Tells every native control in the top-level window's tree where it lies now; the hosts

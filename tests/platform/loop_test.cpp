@@ -106,6 +106,33 @@ TEST(Loop, DispatchesPostedThenPaintsThenTimers) {
     EXPECT_EQ(order, (std::vector<std::string>{"posted", "paint", "timer"}));
 }
 
+// Work done while idle goes one step a turn, after everything else that waits: posted
+// messages, paints and due timers, and what those post in their turn.
+TEST(Loop, IdleWorkTakesOneStepATurnWhenNothingElseWaits) {
+    Harness h;
+    std::vector<std::string> order;
+    TTimer t;
+    t.SetInterval(10);
+    t.OnTimer = [&](TObject*) {
+        order.push_back("timer");
+        t.SetEnabled(false);
+    };
+    Application->PostIdle([&] {
+        order.push_back("idle 1");
+        Application->Post([&] { order.push_back("posted by idle 1"); });
+    });
+    Application->PostIdle([&] { order.push_back("idle 2"); });
+    Application->Post([&] { order.push_back("posted"); });
+    EXPECT_TRUE(Application->HasPendingWork());
+    h.Time().Advance(10);
+    Application->ProcessMessages();
+    EXPECT_EQ(order, (std::vector<std::string>{"posted", "timer", "idle 1"}));
+    Application->ProcessMessages();
+    EXPECT_EQ(order, (std::vector<std::string>{"posted", "timer", "idle 1", "posted by idle 1",
+                                               "idle 2"}));
+    EXPECT_FALSE(Application->HasPendingWork());
+}
+
 TEST(Loop, ProcessMessagesIsReentrant) {
     Harness h;
     std::vector<int> order;

@@ -505,6 +505,74 @@ TEST(MenuScreen, SectionsZeroAndOneShowTheirFileInTheViewer) {
     }
 }
 
+// The viewer's engines are started while the menu shows a section that the viewer opens,
+// for what that section's items need, and never before: not at the start, not for a section
+// of programs and sounds, not for headings alone.
+TEST(MenuScreen, TheViewerIsMadeReadyWhileTheMenuShowsWhatItWillOpen) {
+    struct Case {
+        int section;
+        const char* catalog;
+        int webSteps, movieSteps;
+    };
+    const Case cases[] = {
+        {0, "Uno=CAP\\CAP1.HTM\r\n", 2, 0},
+        {1, "Peli=MOV\\PELI.AVI\r\n", 0, 1},
+        {0, "Uno=CAP\\CAP1.HTM\r\nPeli=MOV\\PELI.AVI\r\n", 2, 1},
+        {3, "Galeria=FOTOS\r\n", 2, 0},
+        {2, "Juego=JUEGO.EXE\r\n", 0, 0},
+        {4, "Sonido=SONIDO.WAV\r\n", 0, 0},
+        {0, "-- Solo un titulo --\r\n", 0, 0},
+    };
+    for (const Case& c : cases) {
+        Menu m;
+        m.h.Advance(5000);
+        ASSERT_NE(m.h.Views().Web(), nullptr);
+        ASSERT_NE(m.h.Views().Movie(), nullptr);
+        EXPECT_EQ(m.h.Views().Web()->prepared, 0) << "the cabin alone starts nothing";
+        EXPECT_EQ(m.h.Views().Movie()->prepared, 0) << "the cabin alone starts nothing";
+        m.Catalog(c.section, c.catalog);
+        m.Open(c.section);
+        m.h.Advance(100);
+        EXPECT_EQ(m.h.Views().Web()->prepared, c.webSteps) << c.section << " " << c.catalog;
+        EXPECT_EQ(m.h.Views().Movie()->prepared, c.movieSteps) << c.section << " " << c.catalog;
+        // Shown again, the menu asks nothing more of what is ready.
+        m.Click("CRUZ");
+        m.Open(c.section);
+        m.h.Advance(100);
+        EXPECT_EQ(m.h.Views().Web()->prepared, c.webSteps) << c.section << " " << c.catalog;
+    }
+}
+
+// The lever pulled at once, while the steps are still to come, sounds, lights and opens the
+// viewer at the same moments as when the engines were ready long before.
+TEST(MenuScreen, TheLeverKeepsItsTimesWhileTheViewerIsMadeReady) {
+    std::vector<std::vector<std::uint64_t>> runs;
+    for (bool readyBefore : {false, true}) {
+        Menu m;
+        m.Catalog(0, "Uno=CAP\\CAP1.HTM\r\n");
+        m.cd.Write("EMANGA/CAP/CAP1.HTM", "<HTML></HTML>");
+        if (readyBefore) {
+            VisorFrm->PrepareFor(true, true);
+            m.h.Advance(100);
+            ASSERT_EQ(m.h.Views().Web()->prepared, 2);
+        }
+        std::uint64_t shown = 0;
+        VisorFrm->OnShow = [&, show = VisorFrm->OnShow](TObject* s) {
+            shown = m.h.Now();
+            show(s);
+        };
+        m.Open(0);
+        const std::uint64_t opened = m.h.Now();
+        m.Click("PALANCA");
+        m.h.Advance(300);
+        const auto lever = TimesOf(m.h, "D:\\SND\\PALANCA.WAV");
+        ASSERT_FALSE(lever.empty());
+        runs.push_back({lever.back() - opened, shown - opened});
+        EXPECT_EQ(m.h.Views().Web()->prepared, 2);
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+}
+
 TEST(MenuScreen, SectionThreeBrowsesAFolderWithoutTestingIt) {
     Menu m;
     m.Catalog(3, "Galeria=PAISAJES\r\nNinguna=NO ESTA\r\n");

@@ -65,6 +65,9 @@ class IWebView {
     virtual void Place(int left, int top, int width, int height, bool showing) = 0;
     // The window is shown Factor times its size: the page is drawn that much larger.
     virtual void SetZoom(int factor) = 0;
+    // Starts the engine before the view is first shown, without showing or loading anything;
+    // true while more steps remain.
+    virtual bool Prepare() = 0;
     // A kyrel: URL, or about:blank.
     virtual void Navigate(const std::string& url) = 0;
     virtual void GoBack() = 0;

@@ -359,6 +359,18 @@ class EngineView final : public kyweb::IWebView {
         if (show) navigatedWhileHidden_ = false;
     }
 
+    // The engine starts with the view's page and profile; the view waits hidden, without a
+    // window, for the first window to live in.
+    bool Prepare() override {
+        if (!profileMade_) {
+            Profile();
+            profileMade_ = true;
+            return true;
+        }
+        if (!view_) Create(nullptr);
+        return false;
+    }
+
     void SetZoom(int factor) override {
         zoom_ = factor;
         if (view_ && view_->zoomFactor() != factor) view_->setZoomFactor(factor);
@@ -415,6 +427,7 @@ class EngineView final : public kyweb::IWebView {
     QUrl url_;
     bool navigatedWhileHidden_ = false;
     int zoom_ = 1;
+    bool profileMade_ = false;
     bool reported_ = false, forward_ = false, back_ = false;
 };
 
