@@ -19,9 +19,6 @@ HOME=$work openbox --config-file /dev/null >"$work/wm.log" 2>&1 &
 pids+=($!)
 sleep 0.5
 
-# Under AddressSanitizer: the web engine's own code, built without it, frees some objects
-# with another size than it made them with; everything else is still checked.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}new_delete_type_mismatch=0"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 KYREL_AO=null XDG_RUNTIME_DIR=$work "$kyrel" NC >"$work/kyrel.log" 2>&1 &
 kpid=$!

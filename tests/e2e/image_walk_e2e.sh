@@ -17,7 +17,6 @@ source "$(dirname "$0")/x_display.sh"
 genisoimage -quiet -J -R -V KYREL -o "$work/kyrel.iso" "$cd_folder" || { echo "FAILED: genisoimage"; exit 1; }
 
 start_display 1024x768 300
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}new_delete_type_mismatch=0"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 fail() {

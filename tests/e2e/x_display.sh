@@ -10,6 +10,10 @@
 #                   waits up to a minute for COMMAND to hold; fails with WHAT, or when the
 #                   program ends first
 
+# Under AddressSanitizer: the web engine's own code, built without it, frees some objects
+# with another size than it made them with; everything else is still checked.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}new_delete_type_mismatch=0"
+
 work=$(mktemp -d)
 pids=()
 cleanup() {
