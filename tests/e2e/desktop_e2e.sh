@@ -5,7 +5,8 @@
 # F12 and closes with a click on "Aceptar" where the user sees it, that F12 works again
 # after each modal window closes (the About dialog, the exit screen by NO), and that the
 # exit screen's NO is hit where it shows; and that the lever, the menu's lever and CRUZ take
-# a person from the cabin to a page in the viewer and back.
+# a person from the cabin to a page in the viewer and back; and that the window manager's own
+# full-screen command is taken as F11.
 # Usage: desktop_e2e.sh KYREL_BINARY. Exits 77 (skipped) without Xvfb, openbox or xdotool.
 set -u
 kyrel=$1
@@ -77,13 +78,10 @@ about_by_click() {
 }
 
 # The colour the screen shows at a point, as srgb(R,G,B).
-screen_colour() {
-  import -window root -crop "1x1+$1+$2" txt:- 2>/dev/null | awk 'NR == 2 { print $NF }'
-}
 # A point of the monitor's frame that only the ready cabin shows lit, and its colour there.
 ready_x=529 ready_y=157
 ready_colour=$(convert "$(dirname "$kyrel")/cd/BMP/CABINAH.BMP" -crop "1x1+$ready_x+$ready_y" txt:- | awk 'NR == 2 { print $NF }')
-cabin_ready() { [[ $(screen_colour $((mx + ready_x)) $((my + ready_y))) == "$ready_colour" ]]; }
+cabin_ready() { [[ $(colour $((mx + ready_x)) $((my + ready_y))) == "$ready_colour" ]]; }
 
 about_by_click
 about_by_click
@@ -108,7 +106,7 @@ menu_shown() {
   main=$(visible_named Kyrel)
   [[ -n $main ]] || return 1
   read -r mx my < <(client_origin "$main")
-  [[ $(screen_colour $((mx + menu_x)) $((my + menu_y))) == "$menu_colour" ]]
+  [[ $(colour $((mx + menu_x)) $((my + menu_y))) == "$menu_colour" ]]
 }
 # The page's own background, below its text.
 page_shown() {
@@ -116,7 +114,7 @@ page_shown() {
   main=$(visible_named Kyrel)
   [[ -n $main ]] || return 1
   read -r vx vy < <(client_origin "$main")
-  [[ $(screen_colour $((vx + 700)) $((vy + 540))) == "srgb(255,253,244)" ]]
+  [[ $(colour $((vx + 700)) $((vy + 540))) == "srgb(255,253,244)" ]]
 }
 lever() { sleep 0.6; xdotool mousemove $((mx + 324)) $((my + 416)) click 1; }
 lever
@@ -142,6 +140,23 @@ click_in "$salir" 272 210
 one_window() { [[ $(kyrel_windows | wc -l) -eq 1 ]]; }
 until_true "NO closes the exit screen" one_window
 about_by_click
+
+# The window manager's own full-screen command does what F11 does: the window fills the
+# screen, the cabin centred on black (at its own size here: twice it would not fit 1024 x 768);
+# the command taken back makes it the window it was.
+width_of() { xwininfo -id "$1" | awk '/Width:/ { print $2 }'; }
+switch=$(colour $((mx + 103)) $((my + 175)))
+switch_at() { [[ $(colour $(($1 + 103)) $(($2 + 175))) == "$switch" ]]; }
+python3 "$(dirname "$0")/wm_fullscreen.py" "$main" add
+whole_screen() { [[ $(width_of "$main") == 1024 && $(colour 5 5) == black ]] && switch_at 192 144; }
+until_true "the window manager's full-screen command shows the cabin centred on black" whole_screen
+python3 "$(dirname "$0")/wm_fullscreen.py" "$main" remove
+a_window_again() {
+  [[ $(width_of "$main") == 640 ]] || return 1
+  read -r mx my < <(client_origin "$main")
+  switch_at "$mx" "$my"
+}
+until_true "taken back, the cabin is a window again" a_window_again
 
 kill -0 $kpid 2>/dev/null || fail "kyrel ended"
 echo "desktop: every check passed"
