@@ -148,6 +148,10 @@ void TCustomHotZone::DrawRegion(const THSRgn* rgn, bool lit) {
     DrawMarks(rgn);
 }
 
+bool TCustomHotZone::ShowsLit(const THSRgn* rgn) const {
+    return Has(rgn, rsLit) || (rgn == hoverRgn_ && Has(rgn, rsHoverLit));
+}
+
 void TCustomHotZone::DrawMarks(const THSRgn* rgn) {
     TCanvas& canvas = Canvas();
     const TRect box = rgn->Rgn->Bounds();
@@ -162,10 +166,10 @@ void TCustomHotZone::DrawMarks(const THSRgn* rgn) {
         canvas.Font.Color = kOutlineColor;
         const AnsiString label = IntToStr(index) + " " + rgn->Name;
         const int x = box.Left + 2, y = box.Top + 1;
-        canvas.TextRect(IntersectRect(Rect(x, y, x + canvas.TextWidth(label),
-                                           y + canvas.TextHeight(label)),
-                                      box),
-                        x, y, label);
+        canvas.TextRect(
+            IntersectRect(Rect(x, y, x + canvas.TextWidth(label), y + canvas.TextHeight(label)),
+                          box),
+            x, y, label);
         canvas.FrameRgn(*rgn->Rgn, kOutlineColor);
     }
     if (focusShown_ && rgn == focusRgn_) {
@@ -200,7 +204,7 @@ void TCustomHotZone::Paint() {
     }
     for (int i = 0; i < rgnList_->Count(); ++i) {
         const THSRgn* rgn = &rgnList_->Items(i);
-        if (Has(rgn, rsLit) || (rgn == hoverRgn_ && Has(rgn, rsHoverLit)))
+        if (ShowsLit(rgn))
             DrawRegion(rgn, true);
         else
             DrawMarks(rgn);
@@ -256,7 +260,7 @@ void TCustomHotZone::MoveFocus(bool backwards) {
     }
     focusRgn_ = next;
     focusShown_ = true;
-    if (old) DrawRegion(old, Has(old, rsLit) || (old == hoverRgn_ && Has(old, rsHoverLit)));
+    if (old) DrawRegion(old, ShowsLit(old));
     if (next) DrawMarks(next);
 }
 

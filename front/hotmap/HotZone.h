@@ -111,6 +111,8 @@ class TCustomHotZone : public TGraphicControl {
 
   private:
     void Fire(const THotNotifyEvent& event, const THSRgn* rgn);
+    // Whether the region shows its lit picture at rest: lit, or lit under the pointer.
+    bool ShowsLit(const THSRgn* rgn) const;
     // The focus ring over a region, and the overlay's outline and label, drawn on top.
     void DrawMarks(const THSRgn* rgn);
     // A point of the region that hits it first, in client coordinates.

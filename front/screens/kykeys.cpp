@@ -29,11 +29,6 @@ std::optional<TScreenKeys> FrontScreen(TForm& target) {
 
 } // namespace
 
-THotImg* FrontScreenHot(TForm& target) {
-    auto screen = FrontScreen(target);
-    return screen ? screen->hot : nullptr;
-}
-
 bool ScreenKeyDown(TForm& target, unsigned key, TShiftState shift) {
     if (key == VK_F9) {
         TCustomHotZone::SetRegionOverlay(!TCustomHotZone::RegionOverlay());
@@ -70,7 +65,8 @@ void LabelScreenRegions() {
                                        {"ONOFF", "Potencia"},
                                        {"EMANGA", "Emanga"},
                                        {"WEBS", "Webs"},
-                                       {"TOCALA", "T\xF3" "cala"},
+                                       {"TOCALA", "T\xF3"
+                                                  "cala"},
                                        {"ART", "Art"},
                                        {"OJO", "Sensor"},
                                        {"JAPONES", "Japon\xE9s"},
@@ -94,10 +90,8 @@ void LabelScreenRegions() {
     }
     if (VisorFrm) {
         VisorFrm->AccessibleName = "Visor";
-        VisorFrm->Hot->SetRegionLabels({{"UP", "Anterior"},
-                                        {"DOWN", "Siguiente"},
-                                        {"KYREL", "Kyrel"},
-                                        {"CRUZ", "Cerrar"}});
+        VisorFrm->Hot->SetRegionLabels(
+            {{"UP", "Anterior"}, {"DOWN", "Siguiente"}, {"KYREL", "Kyrel"}, {"CRUZ", "Cerrar"}});
     }
     if (SalirFrm) {
         SalirFrm->AccessibleName = "Salir";

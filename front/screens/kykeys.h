@@ -7,11 +7,7 @@
 // outlines of every region with its index and name. Nothing shows until a key is used.
 #include "Forms.h"
 
-class THotImg;
-
 // For the application's key preview: true when the key was the screens'.
 bool ScreenKeyDown(TForm& target, unsigned key, TShiftState shift);
-// The hot image of the screen in front in a top-level form, or null.
-THotImg* FrontScreenHot(TForm& target);
 // The names the screens' pictures give their buttons, for screen readers.
 void LabelScreenRegions();

@@ -119,7 +119,8 @@ void TGList::DescribeAccessible(std::vector<TAccessible>& nodes) const {
         line.role = TAccessible::ListItem;
         line.name = items_[i];
         line.selected = i == itemIndex_;
-        line.bounds = Bounds(origin.X, origin.Y + (i - topIndex_) * itemHeight_, Width(), itemHeight_);
+        line.bounds =
+            Bounds(origin.X, origin.Y + (i - topIndex_) * itemHeight_, Width(), itemHeight_);
         if (line.selected) list.value = line.name;
         list.children.push_back(std::move(line));
     }

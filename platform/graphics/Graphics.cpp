@@ -3,6 +3,7 @@
 #include "BmpReader.h"
 #include "Exceptions.h"
 #include "Pages.h"
+#include "QtTypes.h"
 #include "Region.h"
 #include "SysUtils.h"
 
@@ -100,7 +101,7 @@ void RegisterFonts() {
 
 QFont ToQFont(const TFont& f) {
     RegisterFonts();
-    QFont font(QString::fromStdString(AnsiToUtf8(f.Name)));
+    QFont font(ToQString(f.Name));
     // A negative height is the character height (the em); a positive one the cell height,
     // of which the em is about 80 percent in the fonts the front-end uses.
     int px = f.Height < 0 ? -f.Height : std::max(1, f.Height * 4 / 5);
@@ -112,14 +113,6 @@ QFont ToQFont(const TFont& f) {
     font.setStyleStrategy(QFont::NoAntialias);
     font.setHintingPreference(QFont::PreferFullHinting);
     return font;
-}
-
-QString ToQString(const AnsiString& s) {
-    return QString::fromStdString(AnsiToUtf8(s));
-}
-
-QRect ToQRect(const TRect& r) {
-    return QRect(r.Left, r.Top, r.Width(), r.Height());
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "Accessible.h"
 #include "Controls.h"
 #include "Presenter.h"
-#include "SysUtils.h"
+#include "QtTypes.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -16,10 +16,6 @@
 namespace {
 
 QtHost* gHost = nullptr;
-
-QString FromAnsi(const AnsiString& s) {
-    return QString::fromStdString(AnsiToUtf8(s));
-}
 
 // What the form in a host window says of itself now: the screen in front, as one window node.
 TAccessible Describe(TWinControl& form) {
@@ -140,9 +136,8 @@ class WindowInterface final : public QAccessibleWidget {
         TWinControl* form = gHost ? gHost->FormOf(widget()) : nullptr;
         if (!form) return QRect();
         const QRect picture = gHost->ScreenRectOf(*form);
-        const int f = gHost->Factor();
-        return QRect(picture.x() + r.Left * f, picture.y() + r.Top * f, r.Width() * f,
-                     r.Height() * f);
+        const TDisplayScale scale{gHost->Factor(), TPoint{picture.x(), picture.y()}};
+        return ToQRect(scale.ToHost(r));
     }
     // Tells a screen reader of a focus that moved to another node.
     void Presented() {
@@ -157,7 +152,7 @@ class WindowInterface final : public QAccessibleWidget {
     }
 
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) return FromAnsi(Current().name);
+        if (t == QAccessible::Name) return ToQString(Current().name);
         return QAccessibleWidget::text(t);
     }
     int childCount() const override {
@@ -246,9 +241,9 @@ QString NodeInterface::text(QAccessible::Text t) const {
     if (!node) return {};
     switch (t) {
     case QAccessible::Name:
-        return FromAnsi(node->name);
+        return ToQString(node->name);
     case QAccessible::Value:
-        return FromAnsi(node->value);
+        return ToQString(node->value);
     default:
         return {};
     }

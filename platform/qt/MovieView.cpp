@@ -99,7 +99,9 @@ class MovieView::Picture final : public QWidget {
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(225, 225, 225));
-        const QRectF b = QRectF(ButtonArea()).adjusted(6 * view_.Zoomed(), 5 * view_.Zoomed(), -6 * view_.Zoomed(), -5 * view_.Zoomed());
+        const QRectF b = QRectF(ButtonArea())
+                             .adjusted(6 * view_.Zoomed(), 5 * view_.Zoomed(), -6 * view_.Zoomed(),
+                                       -5 * view_.Zoomed());
         if (s.paused) {
             QPainterPath triangle;
             triangle.moveTo(b.topLeft());
@@ -168,10 +170,10 @@ bool MovieView::Prepare() {
     if (player_ || playerFailed_ || starting_.valid()) return false;
     // libmpv loads and its player starts on a thread of their own: nothing of it waits on the
     // GUI thread, which takes the player when the first movie opens.
-    starting_ = std::async(std::launch::async,
-                           [callbacks = PlayerCallbacks(), largest = LargestScreen()] {
-                               return std::make_unique<MoviePlayer>(callbacks, largest);
-                           });
+    starting_ =
+        std::async(std::launch::async, [callbacks = PlayerCallbacks(), largest = LargestScreen()] {
+            return std::make_unique<MoviePlayer>(callbacks, largest);
+        });
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "Compose.h"
 #include "NativeControl.h"
 #include "Pages.h"
+#include "QtTypes.h"
 #include "SysUtils.h"
 
 #include <QApplication>
@@ -89,18 +90,6 @@ Qt::CursorShape ShapeOf(TCursor c) {
     }
 }
 
-QString FromAnsi(const AnsiString& s) {
-    return QString::fromStdString(AnsiToUtf8(s));
-}
-
-QRect ToQRect(const TRect& r) {
-    return QRect(r.Left, r.Top, r.Width(), r.Height());
-}
-
-TRect ToTRect(const QRect& r) {
-    return Bounds(r.x(), r.y(), r.width(), r.height());
-}
-
 QRect ScreenGeometry() {
     QScreen* s = QGuiApplication::primaryScreen();
     return s ? s->geometry() : QRect(0, 0, 1024, 768);
@@ -130,7 +119,7 @@ class QtHost::Window final : public QWidget {
         // system's task bar did; a framed window by its caption.
         auto* f = dynamic_cast<TForm*>(&form_);
         bool framed = f && f->BorderStyle != bsNone;
-        setWindowTitle(FromAnsi(framed && !f->Caption.empty() ? f->Caption : Application->Title));
+        setWindowTitle(ToQString(framed && !f->Caption.empty() ? f->Caption : Application->Title));
         const int factor = host_.factor_;
         if (full_) {
             // The whole screen: asked of the window manager, and taken outright where there is
@@ -276,8 +265,8 @@ class QtHost::Window final : public QWidget {
         }
         for (const QRect& q : region) {
             // Each of the picture's pixels a square of Factor × Factor, nearest neighbour.
-            const TRect source = IntersectRect(scale_.CoveringWindowRect(ToTRect(q)),
-                                               ToTRect(shown_.rect()));
+            const TRect source =
+                IntersectRect(scale_.CoveringWindowRect(ToTRect(q)), ToTRect(shown_.rect()));
             if (source.IsEmpty()) continue;
             const QRect target = ToQRect(scale_.ToHost(source));
             if (scale_.factor == 1)
@@ -590,11 +579,11 @@ bool QtHost::SaveSnapshot(TWinControl& topLevel, const std::string& path) {
 }
 
 int QtDialogs::MessageBox(const AnsiString& text, const AnsiString& caption, unsigned flags) {
-    QString body = FromAnsi(text);
+    QString body = ToQString(text);
     body.replace("\r\n", "\n");
     body.replace('\r', '\n');
     QMessageBox box;
-    box.setWindowTitle(FromAnsi(caption));
+    box.setWindowTitle(ToQString(caption));
     box.setText(body);
     switch (flags & 0xF0) {
     case MB_ICONERROR:

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 TRect TDisplayScale::ToHost(const TRect& r) const {
-    return Rect(origin.X + r.Left * factor, origin.Y + r.Top * factor,
-                origin.X + r.Right * factor, origin.Y + r.Bottom * factor);
+    return Rect(origin.X + r.Left * factor, origin.Y + r.Top * factor, origin.X + r.Right * factor,
+                origin.Y + r.Bottom * factor);
 }
 
 TPoint TDisplayScale::ToWindow(TPoint p) const {

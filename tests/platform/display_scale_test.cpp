@@ -23,10 +23,10 @@ TEST(DisplayScale, TheWholeScreenTakesTheLargestWholeFactorThatFitsCentred) {
     };
     for (const Case& c : cases) {
         const TDisplayScale s = FullScreenScale(c.width, c.height, c.screenWidth, c.screenHeight);
-        EXPECT_EQ(s.factor, c.factor) << c.width << "x" << c.height << " on " << c.screenWidth
-                                      << "x" << c.screenHeight;
-        EXPECT_EQ(s.origin, c.origin) << c.width << "x" << c.height << " on " << c.screenWidth
-                                      << "x" << c.screenHeight;
+        EXPECT_EQ(s.factor, c.factor)
+            << c.width << "x" << c.height << " on " << c.screenWidth << "x" << c.screenHeight;
+        EXPECT_EQ(s.origin, c.origin)
+            << c.width << "x" << c.height << " on " << c.screenWidth << "x" << c.screenHeight;
     }
     // In a window, never more than asked.
     EXPECT_EQ(FittingFactor(640, 480, 3840, 2100, 2), 2);

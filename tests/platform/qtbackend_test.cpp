@@ -13,9 +13,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -251,7 +251,8 @@ TEST(QtPresenter, EnlargedEachPixelIsASquareAndThePointerFindsIt) {
     std::vector<std::string> downs;
     const auto on = [&](const char* control) {
         return [&downs, control](TObject*, TMouseButton, TShiftState, int x, int y) {
-            downs.push_back(std::string(control) + " " + std::to_string(x) + "," + std::to_string(y));
+            downs.push_back(std::string(control) + " " + std::to_string(x) + "," +
+                            std::to_string(y));
         };
     };
     form->OnMouseDown = on("form");

@@ -20,7 +20,8 @@ class Keys {
     Keys() {
         WritePictures(cd);
         for (const char* section : {"EMANGA", "WEBS", "SAM", "ART", "JAPONES"}) {
-            cd.Write(std::string(section) + "/" + section + ".INI", "Uno=UNO.HTM\r\nDos=DOS.HTM\r\n");
+            cd.Write(std::string(section) + "/" + section + ".INI",
+                     "Uno=UNO.HTM\r\nDos=DOS.HTM\r\n");
             cd.Write(std::string(section) + "/UNO.HTM", "<html></html>");
         }
         cabin.emplace(h, cd.Root());
@@ -56,7 +57,8 @@ class Keys {
     }
     std::vector<std::pair<AnsiString, std::uint64_t>> Sounds() {
         std::vector<std::pair<AnsiString, std::uint64_t>> out;
-        for (const SoundCall& c : h.Sound().Calls()) out.push_back({c.Name.value_or("-"), c.TimeMs});
+        for (const SoundCall& c : h.Sound().Calls())
+            out.push_back({c.Name.value_or("-"), c.TimeMs});
         return out;
     }
 
@@ -151,9 +153,7 @@ TEST(Keyboard, ReturnAndSpacePressAsAClickDoes) {
                 k.cabin->PowerOn();
                 // Switching off asks on the exit screen: NO, at once.
                 if (std::string(region) == "ONOFF")
-                    k.h.WhenIdle([] {
-                        SalirFrm->SetModalResult(mrNo);
-                    });
+                    k.h.WhenIdle([] { SalirFrm->SetModalResult(mrNo); });
                 if (byKey) {
                     EXPECT_TRUE(k.TabTo(*MainFrm->Hot, region));
                     k.h.Key(key);
@@ -311,8 +311,9 @@ TEST(Accessible, TheScreenInFrontItsButtonsItsListAndAPressThatClicks) {
     nodes = describe();
     ASSERT_EQ(nodes.size(), 1u);
     EXPECT_EQ(nodes[0].name, "Men\xFA");
-    const auto list = std::find_if(nodes[0].children.begin(), nodes[0].children.end(),
-                                   [](const TAccessible& n) { return n.role == TAccessible::List; });
+    const auto list =
+        std::find_if(nodes[0].children.begin(), nodes[0].children.end(),
+                     [](const TAccessible& n) { return n.role == TAccessible::List; });
     ASSERT_NE(list, nodes[0].children.end());
     EXPECT_EQ(list->name, "Contenido");
     ASSERT_EQ(list->children.size(), 2u);
