@@ -2,20 +2,6 @@
 
 #include <algorithm>
 
-TRect IntersectRect(const TRect& a, const TRect& b) {
-    TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
-            std::min(a.Bottom, b.Bottom)};
-    if (r.IsEmpty()) return TRect{};
-    return r;
-}
-
-TRect UnionRect(const TRect& a, const TRect& b) {
-    if (a.IsEmpty()) return b;
-    if (b.IsEmpty()) return a;
-    return TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-                 std::max(a.Bottom, b.Bottom)};
-}
-
 TColor ColorToRGB(TColor c) {
     if (c >= 0) return c;
     // The classic desktop scheme, indexed by the low byte of the system colour.

@@ -1,6 +1,7 @@
 #pragma once
 // Small value types shared by every layer: points, rectangles, colours and the
 // single-byte texts the front-end works in.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -33,8 +34,18 @@ inline TRect Rect(int l, int t, int r, int b) {
 inline TRect Bounds(int l, int t, int w, int h) {
     return TRect{l, t, l + w, t + h};
 }
-TRect IntersectRect(const TRect& a, const TRect& b);
-TRect UnionRect(const TRect& a, const TRect& b);
+// Inline: the paint and compose paths call these for every rectangle they touch.
+inline TRect IntersectRect(const TRect& a, const TRect& b) {
+    const TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+                  std::min(a.Bottom, b.Bottom)};
+    return r.IsEmpty() ? TRect{} : r;
+}
+inline TRect UnionRect(const TRect& a, const TRect& b) {
+    if (a.IsEmpty()) return b;
+    if (b.IsEmpty()) return a;
+    return TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+                 std::max(a.Bottom, b.Bottom)};
+}
 
 // 0x00BBGGRR; the top bit set names a system colour.
 using TColor = std::int32_t;

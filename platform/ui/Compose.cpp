@@ -4,62 +4,128 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
-// Copies the window's pixels inside clip (top-level coordinates), then its children's.
-void ComposeTree(const TWinControl& w, TPoint origin, const TRect& clip, const TRect& area,
-                 QImage& out) {
-    const QImage& src = w.Surface().Image();
-    auto copy = [&](TRect r) { // r in top-level coordinates
-        r = IntersectRect(r, clip);
-        if (r.IsEmpty() || src.isNull()) return;
-        r = IntersectRect(
-            r, TRect{origin.X, origin.Y, origin.X + src.width(), origin.Y + src.height()});
-        for (int y = r.Top; y < r.Bottom; ++y) {
-            const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(y - origin.Y)) +
-                             (r.Left - origin.X);
-            auto* o = reinterpret_cast<QRgb*>(out.scanLine(y - area.Top)) + (r.Left - area.Left);
-            std::memcpy(o, in, std::size_t(r.Width()) * sizeof(QRgb));
-        }
-    };
-    if (const Region* shape = w.WindowRgn()) {
-        for (const TRect& r : shape->Rects())
-            copy(TRect{r.Left + origin.X, r.Top + origin.Y, r.Right + origin.X,
-                       r.Bottom + origin.Y});
-    } else {
-        copy(TRect{origin.X, origin.Y, origin.X + w.Width(), origin.Y + w.Height()});
+constexpr std::uint32_t kBlack = 0xFF000000u;
+
+// Rows of pixels whose (0, 0) is the point origin of top-level coordinates.
+struct Pixels {
+    std::uint32_t* first;
+    std::ptrdiff_t stride;
+    TPoint origin;
+    std::uint32_t* At(int x, int y) const {
+        return first + (y - origin.Y) * stride + (x - origin.X);
     }
+};
+
+// A window's surface, placed in top-level coordinates.
+struct Surface {
+    const std::uint32_t* first = nullptr;
+    std::ptrdiff_t stride = 0;
+    TRect bounds; // top-level coordinates
+    const std::uint32_t* At(int x, int y) const {
+        return first + (y - bounds.Top) * stride + (x - bounds.Left);
+    }
+};
+
+Surface SurfaceOf(const TWinControl& w, TPoint origin) {
+    const QImage& image = w.Surface().Image();
+    if (image.isNull()) return {};
+    return {reinterpret_cast<const std::uint32_t*>(image.constBits()), image.bytesPerLine() / 4,
+            Bounds(origin.X, origin.Y, image.width(), image.height())};
+}
+
+void Copy(const Surface& from, const Pixels& to, TRect r) {
+    r = IntersectRect(r, from.bounds);
+    for (int y = r.Top; y < r.Bottom; ++y)
+        std::memcpy(to.At(r.Left, y), from.At(r.Left, y), std::size_t(r.Width()) * 4);
+}
+
+void Fill(const Pixels& to, const TRect& r) {
+    for (int y = r.Top; y < r.Bottom; ++y) std::fill_n(to.At(r.Left, y), r.Width(), kBlack);
+}
+
+// Copies the surface inside the shape (placed at origin) and clip. Only the shape's bands
+// that cross the clip's rows are looked at: a screen's shape has hundreds of rectangles and
+// a change touches a few rows. With black, the rest of the clip is made black, so that every
+// pixel of the clip is written once.
+void CopyShape(const Surface& from, const Region& shape, TPoint origin, const TRect& clip,
+               const Pixels& to, bool black) {
+    const std::span<const TRect> rects =
+        shape.RectsCrossing(clip.Top - origin.Y, clip.Bottom - origin.Y);
+    int y = clip.Top; // the rows above are written
+    for (auto band = rects.begin(); band != rects.end();) {
+        auto end = band;
+        while (end != rects.end() && end->Top == band->Top) ++end;
+        const int top = std::max(band->Top + origin.Y, clip.Top);
+        const int bottom = std::min(band->Bottom + origin.Y, clip.Bottom);
+        if (black && y < top) Fill(to, TRect{clip.Left, y, clip.Right, top});
+        int x = clip.Left; // the columns to the left are written
+        for (; band != end; ++band) {
+            const int left = std::max(band->Left + origin.X, clip.Left);
+            const int right = std::min(band->Right + origin.X, clip.Right);
+            if (left >= right) continue;
+            if (black && x < left) Fill(to, TRect{x, top, left, bottom});
+            Copy(from, to, TRect{left, top, right, bottom});
+            x = right;
+        }
+        if (black && x < clip.Right) Fill(to, TRect{x, top, clip.Right, bottom});
+        y = bottom;
+    }
+    if (black && y < clip.Bottom) Fill(to, TRect{clip.Left, y, clip.Right, clip.Bottom});
+}
+
+// Lays the visible child windows of w (placed at origin) over what is composed, inside clip.
+void ComposeChildren(const TWinControl& w, TPoint origin, const TRect& clip, const Pixels& to) {
     for (const TControl* c : w.Controls()) {
         if (!c->IsWindowed() || !c->Visible()) continue;
         auto* child = static_cast<const TWinControl*>(c);
-        TPoint o{origin.X + child->Left(), origin.Y + child->Top()};
+        const TPoint o{origin.X + child->Left(), origin.Y + child->Top()};
         TRect childClip = IntersectRect(clip, Bounds(o.X, o.Y, child->Width(), child->Height()));
         if (childClip.IsEmpty()) continue;
+        const Surface from = SurfaceOf(*child, o);
         if (const Region* shape = child->WindowRgn()) {
-            // Clip by the shape's bounding box here; the copies clip by its rectangles.
-            TRect b = shape->Bounds();
+            // Its own children are clipped by the shape's bounding box.
+            const TRect b = shape->Bounds();
             childClip = IntersectRect(
                 childClip, TRect{b.Left + o.X, b.Top + o.Y, b.Right + o.X, b.Bottom + o.Y});
             if (childClip.IsEmpty()) continue;
+            CopyShape(from, *shape, o, childClip, to, false);
+        } else {
+            Copy(from, to, childClip);
         }
-        ComposeTree(*child, o, childClip, area, out);
+        ComposeChildren(*child, o, childClip, to);
     }
 }
 
 } // namespace
 
-void ComposeInto(TWinControl& top, const TRect& area, QImage& out) {
-    TRect clip = IntersectRect(area, top.ClientRect());
+void ComposeInto(TWinControl& top, const TRect& area, std::uint32_t* pixels,
+                 std::ptrdiff_t stride) {
+    if (area.IsEmpty()) return;
     if (top.Surface().Width() != top.Width() || top.Surface().Height() != top.Height())
         top.Surface().Reset(top.Width(), top.Height());
-    ComposeTree(top, {0, 0}, clip, area, out);
+    const Pixels to{pixels, stride, {area.Left, area.Top}};
+    const TRect clip = IntersectRect(area, top.ClientRect());
+    if (clip != area) Fill(to, area);
+    if (clip.IsEmpty()) return;
+    const Surface from = SurfaceOf(top, {0, 0});
+    if (const Region* shape = top.WindowRgn())
+        CopyShape(from, *shape, {0, 0}, clip, to, true);
+    else
+        Copy(from, to, clip);
+    ComposeChildren(top, {0, 0}, clip, to);
+}
+
+void ComposeInto(TWinControl& top, const TRect& area, QImage& out) {
+    ComposeInto(top, area, reinterpret_cast<std::uint32_t*>(out.bits()), out.bytesPerLine() / 4);
 }
 
 TBitmap ComposeWindow(TWinControl& top, const TRect& area) {
     TBitmap result(area.Width(), area.Height());
-    result.Image().fill(Qt::black);
     ComposeInto(top, area, result.Image());
     return result;
 }

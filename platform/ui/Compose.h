@@ -3,11 +3,18 @@
 // child windows laid over it in z-order, each clipped by its parent and by its own shape.
 #include "Graphics.h"
 
+#include <cstddef>
+#include <cstdint>
+
 class TWinControl;
 
 // Composes the area (window coordinates) of the top-level window into a bitmap of the
 // area's size.
 TBitmap ComposeWindow(TWinControl& top, const TRect& area);
+// The same into rows of 32-bit pixels, stride pixels apart, the first pixel the area's top
+// left corner. Every pixel of the area is written: black where no window shows (outside the
+// window's shape, or beyond the window).
+void ComposeInto(TWinControl& top, const TRect& area, std::uint32_t* pixels, std::ptrdiff_t stride);
 // The same into the image at (0, 0) = the area's top left corner; the image must be at
 // least the area's size.
 void ComposeInto(TWinControl& top, const TRect& area, QImage& out);

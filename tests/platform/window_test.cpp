@@ -1,9 +1,12 @@
 // The window tree: input routing, capture, double clicks, leave notices, window shapes,
 // composition and dragging by the caption area.
+#include "Compose.h"
 #include "Forms.h"
 #include "NativeControl.h"
 #include "StdCtrls.h"
 #include "testing/Harness.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +162,63 @@ TEST(Compose, ChildWindowsShowInsideTheirShapeOverTheParent) {
     EXPECT_EQ(shot.Pixel(70, 70), clBlue);
     child.Hide();
     EXPECT_EQ(h.Snapshot(top).Pixel(30, 30), clBlue);
+}
+
+namespace {
+
+// What the screen shows at (x, y) of window w, worked out pixel by pixel: the topmost visible
+// window there, inside its own rectangle and shape and those of its parents.
+std::uint32_t ShownAt(const TWinControl& w, int x, int y, std::uint32_t below) {
+    if (!w.ClientRect().Contains(x, y) || (w.WindowRgn() && !w.WindowRgn()->Contains(x, y)))
+        return below;
+    std::uint32_t p = w.Surface().Image().pixel(x, y);
+    for (const TControl* c : w.Controls())
+        if (c->IsWindowed() && c->Visible())
+            p = ShownAt(static_cast<const TWinControl&>(*c), x - c->Left(), y - c->Top(), p);
+    return p;
+}
+
+} // namespace
+
+// Whatever area is composed, each of its pixels is what the window shows there: black outside
+// its shape and beyond it, and every pixel written, whatever the picture held before.
+TEST(Compose, EachPixelOfAnAreaIsWhatTheWindowShowsThere) {
+    Harness h;
+    TForm top;
+    top.SetBounds(0, 0, 90, 70);
+    TForm shaped(&top), plain(&top), inner(&shaped);
+    shaped.SetBounds(30, 10, 50, 50);
+    const TPoint triangle[] = {{0, 0}, {49, 10}, {10, 49}};
+    SetWindowRgn(&shaped, CreatePolygonRgn(triangle, 3, ALTERNATE), true);
+    // Each child inside its parent's shape.
+    plain.SetBounds(20, 25, 15, 15);
+    inner.SetBounds(4, 4, 8, 8);
+    SetWindowRgn(&top, CreateEllipticRgn(0, 0, 90, 70), true);
+    for (TForm* f : {&top, &shaped, &plain, &inner}) f->Show();
+    h.Snapshot(top);
+    std::uint32_t seed = 1;
+    for (TForm* f : {&top, &shaped, &plain, &inner}) {
+        QImage& surface = f->Surface().Image();
+        for (int y = 0; y < surface.height(); ++y)
+            for (int x = 0; x < surface.width(); ++x)
+                surface.setPixel(x, y, 0xFF000000u | (seed = seed * 1103515245u + 12345u) >> 8);
+    }
+    const TRect areas[] = {
+        top.ClientRect(),      Bounds(0, 0, 1, 1),     Bounds(44, 0, 3, 70), // across all bands
+        Bounds(0, 34, 90, 1),  Bounds(30, 12, 9, 9),   Bounds(-5, -5, 20, 15),
+        Bounds(18, 30, 30, 4), Bounds(80, 60, 30, 30), Bounds(100, 100, 4, 4), // beyond the window
+    };
+    for (const TRect& area : areas) {
+        QImage out(area.Width(), area.Height(), QImage::Format_RGB32);
+        out.fill(0xFF123456u);
+        ComposeInto(top, area, out);
+        int wrong = 0;
+        for (int y = area.Top; y < area.Bottom; ++y)
+            for (int x = area.Left; x < area.Right; ++x)
+                wrong += out.pixel(x - area.Left, y - area.Top) != ShownAt(top, x, y, 0xFF000000u);
+        EXPECT_EQ(wrong, 0) << area.Left << "," << area.Top << " " << area.Width() << "x"
+                            << area.Height();
+    }
 }
 
 TEST(Compose, ShowBringsAChildInFrontOfItsSiblings) {

@@ -362,6 +362,15 @@ bool Region::BandsContain(int x, int y) const {
     return hit != bandEnd && hit->Left <= x;
 }
 
+std::span<const TRect> Region::RectsCrossing(int top, int bottom) const {
+    // Both edges grow from one rectangle to the next: the bands are sorted and never overlap.
+    const auto first = std::partition_point(rects_.begin(), rects_.end(),
+                                            [top](const TRect& r) { return r.Bottom <= top; });
+    const auto end = std::partition_point(first, rects_.end(),
+                                          [bottom](const TRect& r) { return r.Top < bottom; });
+    return {first, end};
+}
+
 void Region::Offset(int dx, int dy) {
     if (rects_.empty()) return;
     const std::int64_t l = std::int64_t(bounds_.Left) + dx, r = std::int64_t(bounds_.Right) + dx;

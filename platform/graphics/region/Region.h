@@ -5,6 +5,7 @@
 #include "Types.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 // Polygon fill modes.
@@ -62,6 +63,9 @@ class Region {
     bool IsEmpty() const { return rects_.empty(); }
     void Offset(int dx, int dy);
     const std::vector<TRect>& Rects() const { return rects_; }
+    // The rectangles of the bands that cross the rows top <= y < bottom: what a drawing
+    // clipped to those rows needs to look at, found by a binary search.
+    std::span<const TRect> RectsCrossing(int top, int bottom) const;
 
     // The pixels of the region that have a 4-neighbour outside it: what a frame brush
     // one pixel wide paints along the inside of the edge.
