@@ -7,6 +7,7 @@
 #include "Pages.h"
 #include "QtTypes.h"
 #include "SysUtils.h"
+#include "XWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -201,7 +202,7 @@ class QtHost::Window final : public QWidget {
         return picture.translated(mapToGlobal(QPoint(0, 0)));
     }
 
-    // Repaints the changed rectangles only, so that only they go to the window system. A
+    // Sends the changed rectangles only, and of each only the rows whose pixels changed: a
     // rectangle whose pixels came out as they were (a control changed beneath another window
     // of the program) is not sent at all.
     void Present(const std::vector<TRect>& damage) {
@@ -226,21 +227,41 @@ class QtHost::Window final : public QWidget {
         if (damage.empty()) return;
         // A window without a picture of its size (resized) is composed whole at its next paint.
         if (!ShownIsCurrentSize()) return update();
+        IPictureSender* sender = Sender();
         QRegion changed;
+        int sent = 0;
         for (const TRect& r : damage) {
             const TRect area = IntersectRect(r, form_.ClientRect());
             if (area.IsEmpty()) continue;
-            if (scratch_.width() < area.Width() || scratch_.height() < area.Height())
-                scratch_ = QImage(std::max(scratch_.width(), area.Width()),
-                                  std::max(scratch_.height(), area.Height()), QImage::Format_RGB32);
-            for (int y = 0; y < area.Height(); ++y) {
-                auto* row = reinterpret_cast<QRgb*>(scratch_.scanLine(y));
-                std::fill(row, row + area.Width(), qRgb(0, 0, 0));
+            // Grown only: a vector grown again zeroes what it grows by.
+            const std::size_t pixels = std::size_t(area.Width()) * std::size_t(area.Height());
+            if (composed_.size() < pixels) composed_.resize(pixels);
+            ComposeInto(form_, area, composed_.data(), area.Width());
+            const auto [top, bottom] = TakeIntoShown(area);
+            if (top == bottom) continue;
+            const TRect rows{area.Left, area.Top + top, area.Right, area.Top + bottom};
+            if (!sender) {
+                changed += ToQRect(scale_.ToHost(rows));
+                continue;
             }
-            ComposeInto(form_, area, scratch_);
-            if (TakeIntoShown(area)) changed += ToQRect(scale_.ToHost(area));
+            sender->Send(rows, composed_.data() + std::size_t(top) * std::size_t(area.Width()));
+            toolkitBehind_ = true;
+            ++host_.painted_.rects;
+            host_.painted_.pixels += static_cast<long long>(rows.Width()) * rows.Height();
+            ++sent;
+        }
+        if (sent > 0) {
+            sender->Flush();
+            ++host_.painted_.events;
         }
         if (!changed.isEmpty()) repaint(changed);
+    }
+
+    // The window system asks for part of the window (its pixels) again. The toolkit would
+    // answer from its copy of the window, which misses what was sent past it: that part is
+    // painted afresh from the shown picture.
+    void Exposed(const QRect& part) {
+        if (toolkitBehind_) update(part);
     }
 
   protected:
@@ -252,7 +273,6 @@ class QtHost::Window final : public QWidget {
         if (!ShownIsCurrentSize()) {
             shown_ = QImage(form_.Width(), form_.Height(), QImage::Format_RGB32);
             MapPagesNow(shown_.bits(), std::size_t(shown_.sizeInBytes()));
-            shown_.fill(Qt::black);
             ComposeInto(form_, form_.ClientRect(), shown_);
         }
         QRegion region = e->region();
@@ -347,19 +367,50 @@ class QtHost::Window final : public QWidget {
         return !shown_.isNull() && shown_.width() == form_.Width() &&
                shown_.height() == form_.Height();
     }
-    // Copies the area's rows composed in the scratch picture into the shown picture where
-    // they differ; true when any did.
-    bool TakeIntoShown(const TRect& area) {
+    // Copies the area's rows, as composed, into the shown picture where they differ; returns
+    // the first row that differed and the row after the last (of the area), equal when none
+    // did.
+    std::pair<int, int> TakeIntoShown(const TRect& area) {
         const std::size_t bytes = std::size_t(area.Width()) * 4;
-        bool changed = false;
+        int first = -1, last = -1;
         for (int y = 0; y < area.Height(); ++y) {
-            const uchar* composed = scratch_.constScanLine(y);
-            const uchar* shown = shown_.constScanLine(area.Top + y) + area.Left * 4;
+            const std::uint32_t* composed = composed_.data() + std::size_t(y) * area.Width();
+            uchar* shown = shown_.scanLine(area.Top + y) + area.Left * 4;
             if (std::memcmp(composed, shown, bytes) == 0) continue;
-            std::memcpy(shown_.scanLine(area.Top + y) + area.Left * 4, composed, bytes);
-            changed = true;
+            std::memcpy(shown, composed, bytes);
+            if (first < 0) first = y;
+            last = y;
         }
-        return changed;
+        return {first < 0 ? 0 : first, last + 1};
+    }
+
+    // Where the changes go past the toolkit's repaint, or null where they go through it. They
+    // go straight to the window system while the window shows its picture pixel for pixel
+    // and nothing of the toolkit's own lies over it (a browser, a movie) or presents it (a
+    // window the toolkit draws through OpenGL); then the program and the window system do
+    // without the toolkit's copy of the window and the server's copy of that copy. Back
+    // on the toolkit's path, its copy is painted whole once.
+    IPictureSender* Sender() {
+        const bool straight = scale_.factor == 1 && !full_ && !ToolkitViewShowing() &&
+                              windowHandle() &&
+                              windowHandle()->surfaceType() == QSurface::RasterSurface;
+        if (!straight) {
+            if (std::exchange(toolkitBehind_, false)) update();
+            return nullptr;
+        }
+        // A window the toolkit makes anew is another window of the window system's.
+        if (senderFor_ != internalWinId()) {
+            senderFor_ = internalWinId();
+            sender_ = host_.senders_ ? host_.senders_(*this) : nullptr;
+        }
+        return sender_.get();
+    }
+
+    bool ToolkitViewShowing() const {
+        for (const QObject* child : children())
+            if (child->isWidgetType() && static_cast<const QWidget*>(child)->isVisible())
+                return true;
+        return false;
     }
 
     void closeEvent(QCloseEvent* e) override {
@@ -398,12 +449,24 @@ class QtHost::Window final : public QWidget {
     // The window as last shown, kept so that a paint copies and a change is sent only when
     // it changed something.
     QImage shown_;
-    // Where a changed rectangle is composed before it is compared with what is shown; kept
-    // from one change to the next.
-    QImage scratch_;
+    // Where a changed rectangle is composed, its rows one after the other, before it is
+    // compared with what is shown; kept from one change to the next.
+    std::vector<std::uint32_t> composed_;
+    // What sends the changes past the toolkit, and the window system's window it was made for.
+    std::unique_ptr<IPictureSender> sender_;
+    WId senderFor_ = 0;
+    // Changes went past the toolkit since its copy of the window was last painted whole.
+    bool toolkitBehind_ = false;
 };
 
-QtHost::QtHost() : wake_(std::make_unique<QTimer>()) {
+QtHost::QtHost()
+    : wake_(std::make_unique<QTimer>()), senders_(MakeXPictureSender),
+      exposeWatch_(std::make_unique<XExposeWatch>()) {
+    exposeWatch_->Exposed = [this](WId id, const QRect& part) {
+        for (auto& [form, window] : windows_)
+            if (window->internalWinId() == id) window->Exposed(part);
+    };
+    QCoreApplication::instance()->installNativeEventFilter(exposeWatch_.get());
     wake_->setSingleShot(true);
     wake_->setTimerType(Qt::PreciseTimer);
     QObject::connect(wake_.get(), &QTimer::timeout, [] {});

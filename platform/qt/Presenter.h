@@ -8,6 +8,7 @@
 
 #include <QRect>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,6 +17,19 @@
 
 class QWidget;
 class QTimer;
+class XExposeWatch;
+
+// Where a window's changed rectangles go when they go to the window system as they are,
+// rather than through the toolkit's repaint.
+class IPictureSender {
+  public:
+    virtual ~IPictureSender() = default;
+    // Sends the rectangle (the window's pixels) from its pixels, row after row, each row
+    // the rectangle's width.
+    virtual void Send(const TRect& area, const std::uint32_t* pixels) = 0;
+    // Hands what was sent to the window system.
+    virtual void Flush() = 0;
+};
 
 class QtHost final : public IHost {
   public:
@@ -59,8 +73,14 @@ class QtHost final : public IHost {
     // when it already was: for what the desktop wants of the program but the first frame need
     // not wait for.
     void AfterFirstFrame(std::function<void()> work);
+    // Makes the sender of a shown window's changes, or null for none (its changes then go
+    // through the toolkit's repaint). The default sends them straight to the X server where
+    // the window is an X window (XWindow.h).
+    using PictureSenders = std::function<std::unique_ptr<IPictureSender>(QWidget& window)>;
+    void SetPictureSenders(PictureSenders make) { senders_ = std::move(make); }
     // What the windows have painted and sent to the window system so far, for the
-    // benchmarks: paint events, the rectangles they covered and those rectangles' pixels.
+    // benchmarks: paint events and straight sends, the rectangles they covered and those
+    // rectangles' pixels.
     struct PaintCounts {
         long long events = 0, rects = 0, pixels = 0;
     };
@@ -74,6 +94,8 @@ class QtHost final : public IHost {
     void Rescale();
     std::map<const TWinControl*, std::unique_ptr<Window>> windows_;
     std::unique_ptr<QTimer> wake_;
+    PictureSenders senders_;
+    std::unique_ptr<XExposeWatch> exposeWatch_;
     TCursor cursor_ = crArrow;
     // The last wait took the window system's events, and nothing has asked for them since.
     bool justWaited_ = false;

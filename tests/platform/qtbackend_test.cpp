@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
 namespace {
 
 // The real host installed as the system's for one test, and taken away after it with the
@@ -163,6 +166,110 @@ TEST(QtPresenter, OnlyRectanglesWhosePixelsChangedAreSent) {
         Application->ProcessMessages();
         host.Present();
         EXPECT_EQ(shown(90, 30), 0xFF00FFu);
+    }
+}
+
+// On a window system that takes the program's pixels as they are, the changes go straight to
+// it: each changed rectangle, cut to the rows that changed, with the pixels the window
+// composes there, and no repaint of the toolkit's. While a view of the toolkit's own shows on
+// the window they go through the toolkit's repaint.
+TEST(QtPresenter, ChangesGoStraightToTheWindowSystemAsComposed) {
+    InstalledQtHost installed;
+    QtHost& host = installed.host;
+    struct Sent {
+        TRect area;
+        std::vector<std::uint32_t> pixels;
+    };
+    struct Recorder final : IPictureSender {
+        std::vector<Sent>* sent;
+        int* flushes;
+        void Send(const TRect& area, const std::uint32_t* pixels) override {
+            sent->push_back({area, {pixels, pixels + area.Width() * area.Height()}});
+        }
+        void Flush() override { ++*flushes; }
+    };
+    std::vector<Sent> sent;
+    int flushes = 0;
+    host.SetPictureSenders([&](QWidget&) {
+        auto r = std::make_unique<Recorder>();
+        r->sent = &sent;
+        r->flushes = &flushes;
+        return r;
+    });
+    {
+        TForm form;
+        form.SetBounds(0, 0, 120, 80);
+        form.SetColor(clNavy);
+        auto panel = [&](int left, int top, int size, TColor colour) {
+            auto* p = new TPanel(&form);
+            p->BevelOuter = bvNone;
+            p->SetBounds(left, top, size, size);
+            p->SetColor(colour);
+            return p;
+        };
+        TPanel* under = panel(10, 10, 40, clRed);
+        panel(0, 0, 60, clBlue); // over it
+        TPanel* beside = panel(70, 10, 40, clLime);
+        form.Show();
+        for (int i = 0; i < 5 && host.Painted().events == 0; ++i) {
+            Application->ProcessMessages();
+            QCoreApplication::processEvents();
+        }
+        QWidget* window = host.WidgetOf(form);
+        ASSERT_NE(window, nullptr);
+        QWidget view(window); // a view of the toolkit's, as a browser is
+        view.setGeometry(0, 70, 10, 10);
+        view.hide();
+
+        struct Case {
+            const char* what;
+            std::function<void()> change;
+            bool viewShows;
+            std::vector<TRect> expected;
+        };
+        const Case cases[] = {
+            {"in sight", [&] { beside->SetColor(clYellow); }, false, {Bounds(70, 10, 40, 40)}},
+            {"covered", [&] { under->SetColor(clYellow); }, false, {}},
+            // Half as high: its upper half shows what it showed.
+            {"rows", [&] { beside->SetHeight(20); }, false, {Bounds(70, 30, 40, 20)}},
+            {"under a view", [&] { beside->SetColor(clFuchsia); }, true, {}},
+            {"the view gone", [&] { beside->SetColor(clAqua); }, false, {Bounds(70, 10, 40, 20)}},
+        };
+        for (const Case& c : cases) {
+            view.setVisible(c.viewShows);
+            // What the toolkit has to do (a place given by its window manager, a paint) is
+            // done first.
+            for (int i = 0; i < 2; ++i) {
+                QCoreApplication::processEvents();
+                Application->ProcessMessages();
+            }
+            sent.clear();
+            const int flushesBefore = flushes;
+            const long long paintedBefore = host.Painted().rects;
+            c.change();
+            Application->ProcessMessages();
+            std::vector<TRect> areas;
+            for (const Sent& s : sent) {
+                areas.push_back(s.area);
+                const TBitmap composed = ComposeWindow(form, s.area);
+                for (int y = 0; y < s.area.Height(); ++y)
+                    EXPECT_EQ(std::memcmp(s.pixels.data() + y * s.area.Width(),
+                                          composed.Image().constScanLine(y),
+                                          std::size_t(s.area.Width()) * 4),
+                              0)
+                        << c.what << ", row " << y;
+            }
+            EXPECT_EQ(areas, c.expected) << c.what;
+            EXPECT_EQ(flushes, flushesBefore + (c.expected.empty() ? 0 : 1)) << c.what;
+            if (!c.viewShows) {
+                EXPECT_EQ(host.Painted().rects, paintedBefore + long(c.expected.size()))
+                    << c.what << ": a repaint of the toolkit's";
+            }
+            // A look at the window paints it from what it shows.
+            EXPECT_EQ(window->grab().toImage().pixel(90, 45) & 0xFFFFFF,
+                      ComposeWindow(form, Bounds(90, 45, 1, 1)).Image().pixel(0, 0) & 0xFFFFFF)
+                << c.what;
+        }
     }
 }
 
