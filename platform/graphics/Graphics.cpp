@@ -243,6 +243,23 @@ const QImage& TBitmap::Image() const {
 
 // ---------------------------------------------------------------- TCanvas
 
+namespace {
+
+// The rows of a 32-bit picture being drawn on, taken once: the toolkit's row access checks
+// whether the picture is shared at every row.
+class Rows {
+  public:
+    explicit Rows(QImage& image)
+        : first_(reinterpret_cast<QRgb*>(image.bits())), stride_(image.bytesPerLine() / 4) {}
+    QRgb* operator[](int y) const { return first_ + y * stride_; }
+
+  private:
+    QRgb* first_;
+    qsizetype stride_;
+};
+
+} // namespace
+
 TCanvasTarget TCanvas::Target() {
     if (!bitmap_) return {};
     QImage* image = &bitmap_->Image();
@@ -295,11 +312,9 @@ void TCanvas::FillRect(const TRect& r) {
         TRect{r.Left + t.origin.X, r.Top + t.origin.Y, r.Right + t.origin.X, r.Bottom + t.origin.Y},
         IntersectRect(t.clip, TRect{0, 0, t.image->width(), t.image->height()}));
     if (on.IsEmpty()) return;
-    QRgb rgb = ToQRgb(Brush.Color);
-    for (int y = on.Top; y < on.Bottom; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(t.image->scanLine(y));
-        std::fill(line + on.Left, line + on.Right, rgb);
-    }
+    const QRgb rgb = ToQRgb(Brush.Color);
+    const Rows rows(*t.image);
+    for (int y = on.Top; y < on.Bottom; ++y) std::fill(rows[y] + on.Left, rows[y] + on.Right, rgb);
     Changed(TRect{on.Left - t.origin.X, on.Top - t.origin.Y, on.Right - t.origin.X,
                   on.Bottom - t.origin.Y});
 }
@@ -413,11 +428,14 @@ void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
     const TRect area =
         IntersectRect(on, IntersectRect(t.clip, TRect{0, 0, t.image->width(), t.image->height()}));
     if (area.IsEmpty()) return;
+    const Rows rows(*t.image);
+    const auto* first = reinterpret_cast<const QRgb*>(from.constBits());
+    const qsizetype stride = from.bytesPerLine() / 4;
+    const int width = area.Width();
     for (int row = area.Top; row < area.Bottom; ++row) {
-        const auto* in =
-            reinterpret_cast<const QRgb*>(from.constScanLine(row - on.Top)) + (area.Left - on.Left);
-        auto* out = reinterpret_cast<QRgb*>(t.image->scanLine(row)) + area.Left;
-        for (int i = 0; i < area.Width(); ++i) {
+        const QRgb* in = first + (row - on.Top) * stride + (area.Left - on.Left);
+        QRgb* out = rows[row] + area.Left;
+        for (int i = 0; i < width; ++i) {
             const QRgb s = in[i];
             const unsigned a = qAlpha(s);
             if (a == 255) {
@@ -464,20 +482,30 @@ void TCanvas::CopyRect(const TRect& dest, const TBitmap& source, const TRect& sr
         TRect{srcOnDest.Left + dx, srcOnDest.Top + dy, srcOnDest.Right + dx, srcOnDest.Bottom + dy};
     TRect area = IntersectRect(IntersectRect(on, clip), srcOnDest);
     if (area.IsEmpty()) return;
+    const Rows rows(*t.image);
+    const uchar* first = from.constBits();
+    const qsizetype stride = from.bytesPerLine();
+    const int width = area.Width();
     if (from.format() == QImage::Format_Indexed8) {
-        const QList<QRgb> table = from.colorTable();
+        const QList<QRgb> colours = from.colorTable();
+        const QRgb* table = colours.constData();
         for (int y = area.Top; y < area.Bottom; ++y) {
-            const uchar* in = from.constScanLine(y - dy) + (area.Left - dx);
-            auto* out = reinterpret_cast<QRgb*>(t.image->scanLine(y)) + area.Left;
-            for (int i = 0; i < area.Width(); ++i) out[i] = table[in[i]];
+            const uchar* in = first + (y - dy) * stride + (area.Left - dx);
+            QRgb* out = rows[y] + area.Left;
+            // Four at a time: the loop's own work then weighs little beside the lookups.
+            int i = 0;
+            for (; i + 4 <= width; i += 4) {
+                out[i] = table[in[i]];
+                out[i + 1] = table[in[i + 1]];
+                out[i + 2] = table[in[i + 2]];
+                out[i + 3] = table[in[i + 3]];
+            }
+            for (; i < width; ++i) out[i] = table[in[i]];
         }
     } else {
-        for (int y = area.Top; y < area.Bottom; ++y) {
-            const auto* in =
-                reinterpret_cast<const QRgb*>(from.constScanLine(y - dy)) + (area.Left - dx);
-            auto* out = reinterpret_cast<QRgb*>(t.image->scanLine(y)) + area.Left;
-            std::memcpy(out, in, std::size_t(area.Width()) * sizeof(QRgb));
-        }
+        for (int y = area.Top; y < area.Bottom; ++y)
+            std::memcpy(rows[y] + area.Left, first + (y - dy) * stride + (area.Left - dx) * 4,
+                        std::size_t(width) * sizeof(QRgb));
     }
     Changed(TRect{area.Left - t.origin.X, area.Top - t.origin.Y, area.Right - t.origin.X,
                   area.Bottom - t.origin.Y});

@@ -16,6 +16,9 @@ namespace {
 // viewers do: such pictures were made for viewers that could not go faster anyway.
 constexpr int kShortestDelayCs = 2;
 constexpr int kDefaultDelayMs = 100;
+// Animations up to this many bytes of composed frames keep every frame once composed: a ball
+// turning ten times a second then composes each frame once, not at every step.
+constexpr std::size_t kKeptFramesBytes = std::size_t(4) << 20;
 
 } // namespace
 
@@ -148,7 +151,21 @@ void TRxGIFAnimator::TimerTick() {
 }
 
 const TBitmap& TRxGIFAnimator::ComposedFrame() {
-    if (!image_->Empty()) Compose(frameIndex_);
+    const TGIFImage& image = *image_;
+    if (image.Empty()) return composed_;
+    const auto frame = std::size_t(frameIndex_);
+    if (keptGeneration_ == image.Generation() && frame < kept_.size() && !kept_[frame].Empty())
+        return kept_[frame];
+    Compose(frameIndex_);
+    const std::size_t bytes =
+        std::size_t(image.Width()) * std::size_t(image.Height()) * 4 * std::size_t(image.Count());
+    if (bytes <= kKeptFramesBytes) {
+        if (keptGeneration_ != image.Generation() || kept_.size() != std::size_t(image.Count())) {
+            kept_.assign(std::size_t(image.Count()), TBitmap());
+            keptGeneration_ = image.Generation();
+        }
+        kept_[frame] = composed_; // shares its pixels until the next frame is drawn
+    }
     return composed_;
 }
 

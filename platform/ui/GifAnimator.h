@@ -134,6 +134,10 @@ class TRxGIFAnimator : public TGraphicControl {
 
     // The composition of frames 0..composedIndex_ as of the image's composedGeneration_.
     TBitmap composed_;
+    // Each frame as composed, as of the image's keptGeneration_, for pictures small enough
+    // (an empty bitmap for a frame not composed yet).
+    std::vector<TBitmap> kept_;
+    unsigned keptGeneration_ = 0;
     TBitmap beforeComposed_; // what composed_ held before its last frame was drawn
     int composedIndex_ = -1;
     unsigned composedGeneration_ = 0;
