@@ -225,9 +225,9 @@ class QtHost::Window final : public QWidget {
             return;
         }
         if (damage.empty()) return;
+        IPictureSender* sender = Sender();
         // A window without a picture of its size (resized) is composed whole at its next paint.
         if (!ShownIsCurrentSize()) return update();
-        IPictureSender* sender = Sender();
         QRegion changed;
         int sent = 0;
         for (const TRect& r : damage) {
@@ -244,7 +244,10 @@ class QtHost::Window final : public QWidget {
                 changed += ToQRect(scale_.ToHost(rows));
                 continue;
             }
-            sender->Send(rows, composed_.data() + std::size_t(top) * std::size_t(area.Width()));
+            if (shownShared_)
+                sender->SendShared(rows);
+            else
+                sender->Send(rows, composed_.data() + std::size_t(top) * std::size_t(area.Width()));
             toolkitBehind_ = true;
             ++host_.painted_.rects;
             host_.painted_.pixels += static_cast<long long>(rows.Width()) * rows.Height();
@@ -271,8 +274,15 @@ class QtHost::Window final : public QWidget {
         // The whole window is composed when it has no picture of the right size yet; after
         // that Present keeps the picture current, and a paint only copies from it.
         if (!ShownIsCurrentSize()) {
-            shown_ = QImage(form_.Width(), form_.Height(), QImage::Format_RGB32);
-            MapPagesNow(shown_.bits(), std::size_t(shown_.sizeInBytes()));
+            // Where the window system can read it as it is, the changes are sent from it.
+            shown_ = QImage();
+            IPictureSender* sender = WindowSender();
+            shown_ = sender ? sender->SharedPicture(form_.Width(), form_.Height()) : QImage();
+            shownShared_ = !shown_.isNull();
+            if (!shownShared_) {
+                shown_ = QImage(form_.Width(), form_.Height(), QImage::Format_RGB32);
+                MapPagesNow(shown_.bits(), std::size_t(shown_.sizeInBytes()));
+            }
             ComposeInto(form_, form_.ClientRect(), shown_);
         }
         QRegion region = e->region();
@@ -394,12 +404,23 @@ class QtHost::Window final : public QWidget {
         const bool straight = scale_.factor == 1 && !full_ && !ToolkitViewShowing() &&
                               windowHandle() &&
                               windowHandle()->surfaceType() == QSurface::RasterSurface;
+        IPictureSender* sender = WindowSender();
         if (!straight) {
             if (std::exchange(toolkitBehind_, false)) update();
             return nullptr;
         }
+        return sender;
+    }
+
+    // The sender for the window system's window the toolkit shows this window in.
+    IPictureSender* WindowSender() {
         // A window the toolkit makes anew is another window of the window system's.
         if (senderFor_ != internalWinId()) {
+            if (shownShared_) {
+                shown_ = QImage(); // the old sender's memory
+                shownShared_ = false;
+            }
+            sender_.reset();
             senderFor_ = internalWinId();
             sender_ = host_.senders_ ? host_.senders_(*this) : nullptr;
         }
@@ -446,15 +467,16 @@ class QtHost::Window final : public QWidget {
     TDisplayScale scale_;
     // Positions asked of the window system and not yet reported back.
     std::vector<QPoint> requested_;
-    // The window as last shown, kept so that a paint copies and a change is sent only when
-    // it changed something.
-    QImage shown_;
-    // Where a changed rectangle is composed, its rows one after the other, before it is
-    // compared with what is shown; kept from one change to the next.
-    std::vector<std::uint32_t> composed_;
     // What sends the changes past the toolkit, and the window system's window it was made for.
     std::unique_ptr<IPictureSender> sender_;
     WId senderFor_ = 0;
+    // The window as last shown, kept so that a paint copies and a change is sent only when
+    // it changed something; in the sender's shared picture where it has one.
+    QImage shown_;
+    bool shownShared_ = false;
+    // Where a changed rectangle is composed, its rows one after the other, before it is
+    // compared with what is shown; kept from one change to the next.
+    std::vector<std::uint32_t> composed_;
     // Changes went past the toolkit since its copy of the window was last painted whole.
     bool toolkitBehind_ = false;
 };

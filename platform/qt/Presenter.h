@@ -6,6 +6,7 @@
 #include "DisplayScale.h"
 #include "Forms.h"
 
+#include <QImage>
 #include <QRect>
 
 #include <cstdint>
@@ -24,8 +25,14 @@ class XExposeWatch;
 class IPictureSender {
   public:
     virtual ~IPictureSender() = default;
-    // Sends the rectangle (the window's pixels) from its pixels, row after row, each row
-    // the rectangle's width.
+    // A picture of the window's size (32-bit pixels) in memory that the window system reads
+    // as it is, shared with it: the window keeps what it shows there and sends rectangles of
+    // it with SendShared. Null where there is none. A picture of another size takes the place
+    // of the last one.
+    virtual QImage SharedPicture(int width, int height) = 0;
+    // Sends the rectangle (the window's pixels) from the same rectangle of the shared picture.
+    virtual void SendShared(const TRect& area) = 0;
+    // Sends the rectangle from its pixels, row after row, each row the rectangle's width.
     virtual void Send(const TRect& area, const std::uint32_t* pixels) = 0;
     // Hands what was sent to the window system.
     virtual void Flush() = 0;

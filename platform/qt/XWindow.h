@@ -1,8 +1,9 @@
 #pragma once
 // The presenter's own way with a window on an X server: the changed rectangles of its picture
 // go to the X window as they are, in requests on the toolkit's own connection, without the
-// toolkit's repaint, its copy of the window and the server's copy of that copy in between;
-// and the server's word that part of a window must be drawn again reaches the presenter.
+// toolkit's repaint, its copy of the window and the server's copy of that copy in between
+// (from memory shared with the server where it reads such memory); and the server's word
+// that part of a window must be drawn again reaches the presenter.
 #include "Presenter.h"
 
 #include <QAbstractNativeEventFilter>

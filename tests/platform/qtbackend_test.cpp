@@ -171,104 +171,130 @@ TEST(QtPresenter, OnlyRectanglesWhosePixelsChangedAreSent) {
 
 // On a window system that takes the program's pixels as they are, the changes go straight to
 // it: each changed rectangle, cut to the rows that changed, with the pixels the window
-// composes there, and no repaint of the toolkit's. While a view of the toolkit's own shows on
-// the window they go through the toolkit's repaint.
+// composes there, and no repaint of the toolkit's; from memory shared with it where it has
+// some. While a view of the toolkit's own shows on the window they go through the toolkit's
+// repaint.
 TEST(QtPresenter, ChangesGoStraightToTheWindowSystemAsComposed) {
-    InstalledQtHost installed;
-    QtHost& host = installed.host;
     struct Sent {
         TRect area;
         std::vector<std::uint32_t> pixels;
+        bool fromShared;
     };
+    // Writes down what reaches the window system, reading the shared picture as it is sent.
     struct Recorder final : IPictureSender {
-        std::vector<Sent>* sent;
-        int* flushes;
+        bool sharing = false;
+        QImage shared;
+        std::vector<Sent>* sent = nullptr;
+        int* flushes = nullptr;
+        QImage SharedPicture(int width, int height) override {
+            if (!sharing) return {};
+            if (shared.size() != QSize(width, height))
+                shared = QImage(width, height, QImage::Format_RGB32);
+            return QImage(shared.bits(), width, height, shared.bytesPerLine(), shared.format());
+        }
+        void SendShared(const TRect& area) override {
+            Sent s{area, {}, true};
+            for (int y = area.Top; y < area.Bottom; ++y) {
+                const auto* row = reinterpret_cast<const std::uint32_t*>(shared.constScanLine(y));
+                s.pixels.insert(s.pixels.end(), row + area.Left, row + area.Right);
+            }
+            sent->push_back(std::move(s));
+        }
         void Send(const TRect& area, const std::uint32_t* pixels) override {
-            sent->push_back({area, {pixels, pixels + area.Width() * area.Height()}});
+            sent->push_back({area, {pixels, pixels + area.Width() * area.Height()}, false});
         }
         void Flush() override { ++*flushes; }
     };
-    std::vector<Sent> sent;
-    int flushes = 0;
-    host.SetPictureSenders([&](QWidget&) {
-        auto r = std::make_unique<Recorder>();
-        r->sent = &sent;
-        r->flushes = &flushes;
-        return r;
-    });
-    {
-        TForm form;
-        form.SetBounds(0, 0, 120, 80);
-        form.SetColor(clNavy);
-        auto panel = [&](int left, int top, int size, TColor colour) {
-            auto* p = new TPanel(&form);
-            p->BevelOuter = bvNone;
-            p->SetBounds(left, top, size, size);
-            p->SetColor(colour);
-            return p;
-        };
-        TPanel* under = panel(10, 10, 40, clRed);
-        panel(0, 0, 60, clBlue); // over it
-        TPanel* beside = panel(70, 10, 40, clLime);
-        form.Show();
-        for (int i = 0; i < 5 && host.Painted().events == 0; ++i) {
-            Application->ProcessMessages();
-            QCoreApplication::processEvents();
-        }
-        QWidget* window = host.WidgetOf(form);
-        ASSERT_NE(window, nullptr);
-        QWidget view(window); // a view of the toolkit's, as a browser is
-        view.setGeometry(0, 70, 10, 10);
-        view.hide();
-
-        struct Case {
-            const char* what;
-            std::function<void()> change;
-            bool viewShows;
-            std::vector<TRect> expected;
-        };
-        const Case cases[] = {
-            {"in sight", [&] { beside->SetColor(clYellow); }, false, {Bounds(70, 10, 40, 40)}},
-            {"covered", [&] { under->SetColor(clYellow); }, false, {}},
-            // Half as high: its upper half shows what it showed.
-            {"rows", [&] { beside->SetHeight(20); }, false, {Bounds(70, 30, 40, 20)}},
-            {"under a view", [&] { beside->SetColor(clFuchsia); }, true, {}},
-            {"the view gone", [&] { beside->SetColor(clAqua); }, false, {Bounds(70, 10, 40, 20)}},
-        };
-        for (const Case& c : cases) {
-            view.setVisible(c.viewShows);
-            // What the toolkit has to do (a place given by its window manager, a paint) is
-            // done first.
-            for (int i = 0; i < 2; ++i) {
-                QCoreApplication::processEvents();
+    for (const bool sharing : {false, true}) {
+        InstalledQtHost installed;
+        QtHost& host = installed.host;
+        std::vector<Sent> sent;
+        int flushes = 0;
+        host.SetPictureSenders([&](QWidget&) {
+            auto r = std::make_unique<Recorder>();
+            r->sharing = sharing;
+            r->sent = &sent;
+            r->flushes = &flushes;
+            return r;
+        });
+        {
+            TForm form;
+            form.SetBounds(0, 0, 120, 80);
+            form.SetColor(clNavy);
+            auto panel = [&](int left, int top, int size, TColor colour) {
+                auto* p = new TPanel(&form);
+                p->BevelOuter = bvNone;
+                p->SetBounds(left, top, size, size);
+                p->SetColor(colour);
+                return p;
+            };
+            TPanel* under = panel(10, 10, 40, clRed);
+            panel(0, 0, 60, clBlue); // over it
+            TPanel* beside = panel(70, 10, 40, clLime);
+            form.Show();
+            for (int i = 0; i < 5 && host.Painted().events == 0; ++i) {
                 Application->ProcessMessages();
+                QCoreApplication::processEvents();
             }
-            sent.clear();
-            const int flushesBefore = flushes;
-            const long long paintedBefore = host.Painted().rects;
-            c.change();
-            Application->ProcessMessages();
-            std::vector<TRect> areas;
-            for (const Sent& s : sent) {
-                areas.push_back(s.area);
-                const TBitmap composed = ComposeWindow(form, s.area);
-                for (int y = 0; y < s.area.Height(); ++y)
-                    EXPECT_EQ(std::memcmp(s.pixels.data() + y * s.area.Width(),
-                                          composed.Image().constScanLine(y),
-                                          std::size_t(s.area.Width()) * 4),
-                              0)
-                        << c.what << ", row " << y;
+            QWidget* window = host.WidgetOf(form);
+            ASSERT_NE(window, nullptr);
+            QWidget view(window); // a view of the toolkit's, as a browser is
+            view.setGeometry(0, 70, 10, 10);
+            view.hide();
+
+            struct Case {
+                const char* what;
+                std::function<void()> change;
+                bool viewShows;
+                std::vector<TRect> expected;
+            };
+            const Case cases[] = {
+                {"in sight", [&] { beside->SetColor(clYellow); }, false, {Bounds(70, 10, 40, 40)}},
+                {"covered", [&] { under->SetColor(clYellow); }, false, {}},
+                // Half as high: its upper half shows what it showed.
+                {"rows", [&] { beside->SetHeight(20); }, false, {Bounds(70, 30, 40, 20)}},
+                {"under a view", [&] { beside->SetColor(clFuchsia); }, true, {}},
+                {"the view gone",
+                 [&] { beside->SetColor(clAqua); },
+                 false,
+                 {Bounds(70, 10, 40, 20)}},
+            };
+            for (const Case& c : cases) {
+                view.setVisible(c.viewShows);
+                // What the toolkit has to do (a place given by its window manager, a paint) is
+                // done first.
+                for (int i = 0; i < 2; ++i) {
+                    QCoreApplication::processEvents();
+                    Application->ProcessMessages();
+                }
+                sent.clear();
+                const int flushesBefore = flushes;
+                const long long paintedBefore = host.Painted().rects;
+                c.change();
+                Application->ProcessMessages();
+                std::vector<TRect> areas;
+                for (const Sent& s : sent) {
+                    areas.push_back(s.area);
+                    EXPECT_EQ(s.fromShared, sharing) << c.what;
+                    const TBitmap composed = ComposeWindow(form, s.area);
+                    for (int y = 0; y < s.area.Height(); ++y)
+                        EXPECT_EQ(std::memcmp(s.pixels.data() + y * s.area.Width(),
+                                              composed.Image().constScanLine(y),
+                                              std::size_t(s.area.Width()) * 4),
+                                  0)
+                            << c.what << (sharing ? ", shared" : "") << ", row " << y;
+                }
+                EXPECT_EQ(areas, c.expected) << c.what << (sharing ? ", shared" : "");
+                EXPECT_EQ(flushes, flushesBefore + (c.expected.empty() ? 0 : 1)) << c.what;
+                if (!c.viewShows) {
+                    EXPECT_EQ(host.Painted().rects, paintedBefore + long(c.expected.size()))
+                        << c.what << ": a repaint of the toolkit's";
+                }
+                // A look at the window paints it from what it shows.
+                EXPECT_EQ(window->grab().toImage().pixel(90, 45) & 0xFFFFFF,
+                          ComposeWindow(form, Bounds(90, 45, 1, 1)).Image().pixel(0, 0) & 0xFFFFFF)
+                    << c.what;
             }
-            EXPECT_EQ(areas, c.expected) << c.what;
-            EXPECT_EQ(flushes, flushesBefore + (c.expected.empty() ? 0 : 1)) << c.what;
-            if (!c.viewShows) {
-                EXPECT_EQ(host.Painted().rects, paintedBefore + long(c.expected.size()))
-                    << c.what << ": a repaint of the toolkit's";
-            }
-            // A look at the window paints it from what it shows.
-            EXPECT_EQ(window->grab().toImage().pixel(90, 45) & 0xFFFFFF,
-                      ComposeWindow(form, Bounds(90, 45, 1, 1)).Image().pixel(0, 0) & 0xFFFFFF)
-                << c.what;
         }
     }
 }
