@@ -3,6 +3,7 @@
 #include "Accessibility.h"
 #include "Clock.h"
 #include "Compose.h"
+#include "EventWait.h"
 #include "NativeControl.h"
 #include "Pages.h"
 #include "QtTypes.h"
@@ -482,16 +483,13 @@ class QtHost::Window final : public QWidget {
 };
 
 QtHost::QtHost()
-    : wake_(std::make_unique<QTimer>()), senders_(MakeXPictureSender),
+    : wait_(std::make_unique<EventWait>()), senders_(MakeXPictureSender),
       exposeWatch_(std::make_unique<XExposeWatch>()) {
     exposeWatch_->Exposed = [this](WId id, const QRect& part) {
         for (auto& [form, window] : windows_)
             if (window->internalWinId() == id) window->Exposed(part);
     };
     QCoreApplication::instance()->installNativeEventFilter(exposeWatch_.get());
-    wake_->setSingleShot(true);
-    wake_->setTimerType(Qt::PreciseTimer);
-    QObject::connect(wake_.get(), &QTimer::timeout, [] {});
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QObject::connect(screen, &QScreen::geometryChanged, [this] {
             Rescale();
@@ -525,17 +523,15 @@ void QtHost::Pump() {
 void QtHost::WaitForWork(std::optional<std::uint64_t> deadline) {
     for (;;) {
         if (Application->HasPendingWork()) return;
+        std::optional<int> timeout;
         if (deadline) {
-            std::uint64_t now = Clock().NowMs();
+            const std::uint64_t now = Clock().NowMs();
             if (now >= *deadline) return;
-            wake_->start(int(std::min<std::uint64_t>(*deadline - now, 1u << 30)));
+            timeout = int(std::min<std::uint64_t>(*deadline - now, 1u << 30));
         }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        wait_->Turn(timeout);
         justWaited_ = true;
-        if (deadline && Clock().NowMs() >= *deadline) {
-            wake_->stop();
-            return;
-        }
+        if (deadline && Clock().NowMs() >= *deadline) return;
         if (Application->Terminated()) return;
     }
 }

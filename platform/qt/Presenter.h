@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+class EventWait;
 class QWidget;
-class QTimer;
 class XExposeWatch;
 
 // Where a window's changed rectangles go when they go to the window system as they are,
@@ -100,7 +100,7 @@ class QtHost final : public IHost {
     // changed; the program hears of a new factor as of a change of the display.
     void Rescale();
     std::map<const TWinControl*, std::unique_ptr<Window>> windows_;
-    std::unique_ptr<QTimer> wake_;
+    std::unique_ptr<EventWait> wait_;
     PictureSenders senders_;
     std::unique_ptr<XExposeWatch> exposeWatch_;
     TCursor cursor_ = crArrow;

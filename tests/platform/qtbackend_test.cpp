@@ -3,6 +3,7 @@
 // system only what changed on them.
 #include "Compose.h"
 #include "Dialogs.h"
+#include "EventWait.h"
 #include "Forms.h"
 #include "HostSystem.h"
 #include "Presenter.h"
@@ -22,6 +23,7 @@
 
 #include <cstring>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -63,6 +65,42 @@ TEST(QtPlatform, AWaylandSessionGoesThroughItsXServerUnlessTheUserChose) {
         EXPECT_EQ(DefaultQtPlatform(c.chosen, c.display, c.wayland), c.asked)
             << (c.chosen ? c.chosen : "-") << " " << (c.display ? c.display : "-") << " "
             << (c.wayland ? c.wayland : "-");
+}
+
+// A wait for work sleeps until the toolkit has something, then dispatches it: an event posted
+// before, a timer of the toolkit's that is due, an event posted from another thread while it
+// sleeps; with nothing to do and the deadline now, it returns.
+TEST(QtEventWait, ATurnDispatchesWhatComesToTheToolkit) {
+    EventWait wait;
+    struct Case {
+        const char* what;
+        std::function<void(bool& ran)> arrange;
+    };
+    std::thread poster;
+    const Case cases[] = {
+        {"a posted event",
+         [](bool& ran) {
+             QMetaObject::invokeMethod(
+                 qApp, [&ran] { ran = true; }, Qt::QueuedConnection);
+         }},
+        {"a timer", [](bool& ran) { QTimer::singleShot(0, [&ran] { ran = true; }); }},
+        {"from another thread",
+         [&poster](bool& ran) {
+             poster = std::thread([&ran] {
+                 QMetaObject::invokeMethod(
+                     qApp, [&ran] { ran = true; }, Qt::QueuedConnection);
+             });
+         }},
+    };
+    for (const Case& c : cases) {
+        bool ran = false;
+        c.arrange(ran);
+        // A turn may also wake for something of the toolkit's own.
+        for (int turn = 0; turn < 20 && !ran; ++turn) wait.Turn(60000);
+        if (poster.joinable()) poster.join();
+        EXPECT_TRUE(ran) << c.what;
+    }
+    wait.Turn(0);
 }
 
 TEST(QtDialogs, TimersAndPaintsGoOnWhileABoxWaits) {
