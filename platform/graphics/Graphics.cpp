@@ -133,11 +133,13 @@ TBitmap::TBitmap(int width, int height) : TBitmap() {
     SetSize(width, height);
 }
 TBitmap::TBitmap(const TBitmap& other)
-    : image_(std::make_unique<QImage>(*other.image_)), palette_(other.palette_) {}
+    : image_(std::make_unique<QImage>(*other.image_)), palette_(other.palette_),
+      runs_(other.runs_) {}
 TBitmap& TBitmap::operator=(const TBitmap& other) {
     if (this != &other) {
         *image_ = *other.image_;
         palette_ = other.palette_;
+        runs_ = other.runs_;
     }
     return *this;
 }
@@ -219,6 +221,51 @@ void TBitmap::Assign(const TBitmap* other) {
         return;
     }
     *this = *other;
+}
+
+struct TBitmap::OpaqueRuns {
+    struct Run {
+        int y, left, right;
+    };
+    // The toolkit's key of the pixels: it changes whenever they may have.
+    std::int64_t key = 0;
+    // Some pixel is neither opaque nor clear: there are no runs, and the picture is blended.
+    bool blended = false;
+    std::vector<Run> runs; // by row, then from the left
+};
+
+const TBitmap::OpaqueRuns* TBitmap::RunsToDraw() const {
+    const QImage& image = *image_;
+    if (image.format() != QImage::Format_ARGB32_Premultiplied &&
+        image.format() != QImage::Format_ARGB32)
+        return nullptr;
+    const std::int64_t key = image.cacheKey();
+    if (runs_ && runs_->key == key) return runs_->blended ? nullptr : runs_.get();
+    // Finding the runs looks at every pixel, as one drawing does: worth it only for a picture
+    // drawn again.
+    if (std::exchange(lastDrawn_, key) != key) return nullptr;
+    auto found = std::make_shared<OpaqueRuns>();
+    found->key = key;
+    for (int y = 0; y < image.height() && !found->blended; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width();) {
+            const unsigned a = qAlpha(row[x]);
+            if (a == 0) {
+                ++x;
+                continue;
+            }
+            if (a != 255) {
+                found->blended = true;
+                break;
+            }
+            const int left = x;
+            while (x < image.width() && qAlpha(row[x]) == 255) ++x;
+            found->runs.push_back({y, left, x});
+        }
+    }
+    if (found->blended) found->runs.clear();
+    runs_ = std::move(found);
+    return runs_->blended ? nullptr : runs_.get();
 }
 
 TColor TBitmap::Pixel(int x, int y) const {
@@ -422,32 +469,48 @@ void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
     // second) is laid over what lies beneath row by row, without a painter to set up.
     TCanvasTarget t = Target();
     if (bitmap.Empty() || !t.image || t.image->isNull()) return;
-    const QImage from = bitmap.Image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const TRect on{dest.Left + t.origin.X, dest.Top + t.origin.Y, dest.Right + t.origin.X,
                    dest.Bottom + t.origin.Y};
     const TRect area =
         IntersectRect(on, IntersectRect(t.clip, TRect{0, 0, t.image->width(), t.image->height()}));
     if (area.IsEmpty()) return;
     const Rows rows(*t.image);
-    const auto* first = reinterpret_cast<const QRgb*>(from.constBits());
-    const qsizetype stride = from.bytesPerLine() / 4;
-    const int width = area.Width();
-    for (int row = area.Top; row < area.Bottom; ++row) {
-        const QRgb* in = first + (row - on.Top) * stride + (area.Left - on.Left);
-        QRgb* out = rows[row] + area.Left;
-        for (int i = 0; i < width; ++i) {
-            const QRgb s = in[i];
-            const unsigned a = qAlpha(s);
-            if (a == 255) {
-                out[i] = s;
-            } else if (a != 0) {
-                // Source over destination, both premultiplied.
-                const QRgb d = out[i];
-                auto over = [&](unsigned sc, unsigned dc) {
-                    return sc + (dc * (255 - a) + 127) / 255;
-                };
-                out[i] = qRgba(int(over(qRed(s), qRed(d))), int(over(qGreen(s), qGreen(d))),
-                               int(over(qBlue(s), qBlue(d))), int(over(a, qAlpha(d))));
+    if (const TBitmap::OpaqueRuns* runs = bitmap.RunsToDraw()) {
+        // Opaque pixels as they are, clear ones not at all: the runs' parts inside the area.
+        const QImage& from = bitmap.Image();
+        for (const TBitmap::OpaqueRuns::Run& run : runs->runs) {
+            const int row = on.Top + run.y;
+            if (row < area.Top) continue;
+            if (row >= area.Bottom) break;
+            const int left = std::max(on.Left + run.left, area.Left);
+            const int right = std::min(on.Left + run.right, area.Right);
+            if (left >= right) continue;
+            std::memcpy(rows[row] + left,
+                        reinterpret_cast<const QRgb*>(from.constScanLine(run.y)) + (left - on.Left),
+                        std::size_t(right - left) * sizeof(QRgb));
+        }
+    } else {
+        const QImage from = bitmap.Image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const auto* first = reinterpret_cast<const QRgb*>(from.constBits());
+        const qsizetype stride = from.bytesPerLine() / 4;
+        const int width = area.Width();
+        for (int row = area.Top; row < area.Bottom; ++row) {
+            const QRgb* in = first + (row - on.Top) * stride + (area.Left - on.Left);
+            QRgb* out = rows[row] + area.Left;
+            for (int i = 0; i < width; ++i) {
+                const QRgb s = in[i];
+                const unsigned a = qAlpha(s);
+                if (a == 255) {
+                    out[i] = s;
+                } else if (a != 0) {
+                    // Source over destination, both premultiplied.
+                    const QRgb d = out[i];
+                    auto over = [&](unsigned sc, unsigned dc) {
+                        return sc + (dc * (255 - a) + 127) / 255;
+                    };
+                    out[i] = qRgba(int(over(qRed(s), qRed(d))), int(over(qGreen(s), qGreen(d))),
+                                   int(over(qBlue(s), qBlue(d))), int(over(a, qAlpha(d))));
+                }
             }
         }
     }

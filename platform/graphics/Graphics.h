@@ -76,9 +76,17 @@ class TBitmap {
     const QImage& Image() const;
 
   private:
+    friend class TCanvas;
+    // Where the pixels are opaque, row by row, for a picture whose pixels are all opaque or
+    // clear, once it is drawn a second time unchanged (an animation's frame, shown again and
+    // again): Draw then copies those runs rather than looking at every pixel. Null otherwise.
+    struct OpaqueRuns;
+    const OpaqueRuns* RunsToDraw() const;
     std::unique_ptr<QImage> image_;
     std::vector<TColor> palette_;
     std::unique_ptr<class TCanvas> canvas_;
+    mutable std::shared_ptr<const OpaqueRuns> runs_;
+    mutable std::int64_t lastDrawn_ = 0; // the pixels last drawn, as the toolkit tells them
 };
 
 // The target of a canvas, resolved before each drawing operation so that a control's

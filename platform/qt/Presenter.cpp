@@ -383,10 +383,11 @@ class QtHost::Window final : public QWidget {
     // did.
     std::pair<int, int> TakeIntoShown(const TRect& area) {
         const std::size_t bytes = std::size_t(area.Width()) * 4;
+        uchar* const rows = shown_.bits() + area.Top * shown_.bytesPerLine() + area.Left * 4;
         int first = -1, last = -1;
         for (int y = 0; y < area.Height(); ++y) {
             const std::uint32_t* composed = composed_.data() + std::size_t(y) * area.Width();
-            uchar* shown = shown_.scanLine(area.Top + y) + area.Left * 4;
+            uchar* shown = rows + y * shown_.bytesPerLine();
             if (std::memcmp(composed, shown, bytes) == 0) continue;
             std::memcpy(shown, composed, bytes);
             if (first < 0) first = y;

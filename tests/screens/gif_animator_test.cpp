@@ -230,3 +230,29 @@ TEST(Canvas, DrawLaysAPictureWithAlphaOverWhatIsBeneath) {
     EXPECT_EQ(beneath.Pixel(2, 0), RGB(200, 100, 0));
     EXPECT_EQ(beneath.Pixel(3, 0), RGB(100, 50, 128));
 }
+
+// A picture of opaque and clear pixels only (a GIF frame's) drawn again and again, as an
+// animation's frames are, lays over what is beneath as it did the first time, wherever the
+// canvas cuts it.
+TEST(Canvas, APictureDrawnAgainLaysOverAsTheFirstTime) {
+    EnsureGuiForTests();
+    TBitmap over;
+    over.Image() = QImage(5, 4, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x)
+            over.Image().setPixel(x, y, (x + y) % 3 && y != 2 ? qRgba(0, 10 * x, 40 * y, 255) : 0);
+    const TPoint places[] = {{1, 1}, {-2, -1}, {5, 3}, {6, -2}, {-1, 4}};
+    for (const TPoint& at : places) {
+        auto drawn = [&] {
+            TBitmap beneath(8, 6);
+            beneath.Canvas().Brush.Color = RGB(200, 100, 0);
+            beneath.Canvas().FillRect(Rect(0, 0, 8, 6));
+            beneath.Canvas().Draw(at.X, at.Y, over);
+            return beneath.Image().copy();
+        };
+        const QImage first = drawn();
+        for (int time = 2; time <= 4; ++time)
+            EXPECT_EQ(drawn(), first)
+                << "at " << at.X << "," << at.Y << ", drawn " << time << " times";
+    }
+}
