@@ -17,6 +17,15 @@ namespace {
 
 QtHost* gHost = nullptr;
 
+// Whether a screen reader listens, as the toolkit tells it: asked of the toolkit after every
+// presented frame, it would go through its platform's accessibility each time.
+class Listening final : public QAccessible::ActivationObserver {
+  public:
+    bool active = false;
+    void accessibilityActiveChanged(bool on) override { active = on; }
+};
+Listening gListening;
+
 // What the form in a host window says of itself now: the screen in front, as one window node.
 TAccessible Describe(TWinControl& form) {
     std::vector<TAccessible> nodes;
@@ -302,10 +311,12 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
 void InstallAccessibility(QtHost& host) {
     gHost = &host;
     QAccessible::installFactory(Factory);
+    QAccessible::installActivationObserver(&gListening);
+    gListening.active = QAccessible::isActive();
 }
 
 void AccessibilityPresented(QWidget* window) {
-    if (!gHost || !window || !QAccessible::isActive()) return;
+    if (!gHost || !window || !gListening.active) return;
     if (auto* iface = dynamic_cast<WindowInterface*>(QAccessible::queryAccessibleInterface(window)))
         iface->Presented();
 }

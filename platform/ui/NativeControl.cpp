@@ -3,11 +3,21 @@
 #include "Forms.h"
 #include "System.h"
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 namespace {
 std::map<std::string, TNativeViewFactory>& Classes() {
     return System().NativeClasses().factories;
+}
+
+// The native controls that exist: the hosts tell them where they lie after every dispatch,
+// and most windows hold none. Never destroyed, so that a control outliving the end of main
+// still finds it.
+std::vector<TNativeControl*>& Living() {
+    static auto* controls = new std::vector<TNativeControl*>;
+    return *controls;
 }
 } // namespace
 
@@ -32,10 +42,13 @@ std::unique_ptr<INativeView> CreateNativeView(const std::string& classId) {
 }
 
 TNativeControl::TNativeControl(TWinControl* parent, const std::string& classId)
-    : TWinControl(parent), view_(CreateNativeView(classId)) {}
+    : TWinControl(parent), view_(CreateNativeView(classId)) {
+    Living().push_back(this);
+}
 
 TNativeControl::~TNativeControl() {
     *alive_ = false;
+    std::erase(Living(), this);
 }
 
 void TNativeControl::PrepareWhenIdle(std::function<void()> done) {
@@ -55,6 +68,11 @@ void TNativeControl::NextPrepareStep(std::function<void()> done) {
 }
 
 void SyncNativeViews(TWinControl& topLevel, void* hostWindow, const TDisplayScale& scale) {
+    // Most windows hold none; the tree is walked only for those that do.
+    if (std::none_of(Living().begin(), Living().end(), [&](TNativeControl* native) {
+            return native != &topLevel && native->TopLevel() == &topLevel;
+        }))
+        return;
     bool shown = topLevel.Visible();
     std::function<void(TWinControl&)> walk = [&](TWinControl& w) {
         for (TControl* c : w.Controls()) {
