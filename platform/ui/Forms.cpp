@@ -309,7 +309,8 @@ void TApplication::RunIdleStep() {
 // early. Timers that once shared a wake-up go on together (each counts again from the same
 // moment), so a program with a fast and a slow timer wakes only for the fast one.
 std::optional<std::uint64_t> TApplication::NextTimerDue() const {
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> ticks; // due, latest acceptable
+    auto& ticks = ticks_; // due, latest acceptable
+    ticks.clear();
     for (TTimer* t : timers_)
         if (auto due = t->Due()) ticks.emplace_back(*due, *due + std::uint64_t(t->interval_) / 20);
     if (ticks.empty()) return std::nullopt;
@@ -330,8 +331,10 @@ bool TApplication::HasPendingWork() const {
 }
 
 void TApplication::WaitForWork(std::optional<std::uint64_t> deadline) {
-    if (HasPendingWork()) return;
+    // HasPendingWork, with the next timer's due time kept for the wait.
+    if (!queue_.empty() || paintPending_ || !idle_.empty()) return;
     auto due = NextTimerDue();
+    if (due && *due <= Clock().NowMs()) return;
     if (!deadline) {
         Host().WaitForInput(due);
         return;
