@@ -50,6 +50,35 @@ constexpr long long kUntilLimitMs = 60000;
 
 } // namespace
 
+ScriptRunner::ScriptRunner(QtHost& host) : host_(host) {}
+
+ScriptRunner::~ScriptRunner() = default;
+
+void ScriptRunner::Watch() {
+    using Clock = std::chrono::steady_clock;
+    watch_ = std::make_unique<QTimer>();
+    watch_->setTimerType(Qt::PreciseTimer);
+    watch_->setInterval(1);
+    watchStart_ = lastTick_ = Clock::now();
+    longestWaitMs_ = longestWaitAtMs_ = 0;
+    QObject::connect(watch_.get(), &QTimer::timeout, [this] {
+        const Clock::time_point now = Clock::now();
+        const double late = std::chrono::duration<double, std::milli>(now - lastTick_).count() - 1;
+        if (late > longestWaitMs_) {
+            longestWaitMs_ = late;
+            longestWaitAtMs_ = std::chrono::duration<double, std::milli>(now - watchStart_).count();
+        }
+        lastTick_ = now;
+    });
+    watch_->start();
+}
+
+void ScriptRunner::PrintWatched() {
+    watch_.reset();
+    std::printf("longest_wait_ms=%.1f at_ms=%.0f\n", longestWaitMs_, longestWaitAtMs_);
+    std::fflush(stdout);
+}
+
 // What the benchmarks read: the time from the process's start to its first painted frame
 // (both on the kernel's boot clock), the resident memory, the processor time and the page
 // faults so far, and what the windows have painted for the window system so far.
@@ -268,6 +297,10 @@ void ScriptRunner::Step() {
             return;
         } else if (verb == "stats") {
             PrintStats();
+        } else if (verb == "watch") {
+            Watch();
+        } else if (verb == "watched") {
+            PrintWatched();
         } else if (verb == "quit") {
             Application->Terminate();
             return;
