@@ -254,8 +254,17 @@ void PrepareApplicationForPages() {
     // makes with the application only when asked before. The software scene graph, the
     // program's own choice, needs none, and the program does not pay for one.
     const QByteArray chosen = qgetenv("QT_QUICK_BACKEND");
-    if (!chosen.isEmpty() && chosen != "software")
+    if (!chosen.isEmpty() && chosen != "software") {
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        return;
+    }
+    // Nor does anything else of the program draw through OpenGL; yet the web engine, as it
+    // starts, asks the window system for it, and on X the toolkit then loads the OpenGL
+    // driver and makes a context: tens of milliseconds on the GUI thread, tens of megabytes
+    // and a thread for each core where the driver draws in software. Without the toolkit's
+    // OpenGL on X, the engine composes its pages in software, as the scene graph draws them.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
 }
 
 void RegisterWebBrowserClass(std::vector<std::string> moduleFiles) {
