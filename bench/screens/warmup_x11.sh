@@ -10,16 +10,18 @@
 #   PSS ready, warmed, page   the proportional memory of kyrel and every process it started
 #                       (the web engine's), with the cabin ready, after the warm-up, and with
 #                       the first chapter's page shown in the viewer.
-# Each run is a fresh program. Usage:
-#   bench/screens/warmup_x11.sh [-n RUNS] [KYREL]
-# KYREL: the program's test build, which a script steers (build/bin/kyrel-scripted).
+# Each run is a fresh program. Several builds are measured in turn, run by run (A B A B ...),
+# so that a drift in the machine's speed touches them alike. Usage:
+#   bench/screens/warmup_x11.sh [-n RUNS] [KYREL ...]
+# KYREL: the program's test build, which a script steers (build/bin/kyrel-scripted, the
+# default).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../shell/xvfb.sh"
 runs=5
 read_run_options n: "$@"
 shift $((OPTIND - 1))
-kyrel=${1:-$here/../../build/bin/kyrel-scripted}
+(($# > 0)) || set -- "$here/../../build/bin/kyrel-scripted"
 work=$(mktemp -d)
 trap 'stop_xvfb; rm -rf "$work"' EXIT
 chmod 700 "$work"
@@ -77,36 +79,46 @@ pss_tree() {
 }
 
 start_xvfb
-declare -a ready warmup again pssReady pssWarm pssPage
+declare -A figures
 for run in $(seq "$runs"); do
-  rm -f "$work/out"
-  mkfifo "$work/out"
-  KYREL_AO=null XDG_RUNTIME_DIR=$work KYREL_SCRIPT=$work/script "$kyrel" NC >"$work/out" \
-    2>"$work/err" &
-  pid=$!
-  waits=() pss=()
-  while IFS= read -r line; do
-    case $line in
-    longest_wait_ms=*) waits+=("$(sed 's/longest_wait_ms=\([0-9.]*\).*/\1/' <<<"$line")") ;;
-    first_frame_ms=*) pss+=("$(pss_tree "$pid")") ;;
-    esac
-  done <"$work/out"
-  wait "$pid" || true
-  if ((${#waits[@]} != 3 || ${#pss[@]} != 3)); then
-    echo "run $run: the program did not go through the script" >&2
-    cat "$work/err" >&2
-    exit 1
-  fi
-  echo "run $run: longest waits ${waits[*]} ms; PSS ${pss[*]} kB" >&2
-  ready+=("${waits[0]}") warmup+=("${waits[1]}") again+=("${waits[2]}")
-  pssReady+=("${pss[0]}") pssWarm+=("${pss[1]}") pssPage+=("${pss[2]}")
+  for b in $(seq $#); do
+    rm -f "$work/out"
+    mkfifo "$work/out"
+    KYREL_AO=null XDG_RUNTIME_DIR=$work KYREL_SCRIPT=$work/script "${!b}" NC >"$work/out" \
+      2>"$work/err" &
+    pid=$!
+    waits=() pss=()
+    while IFS= read -r line; do
+      case $line in
+      longest_wait_ms=*) waits+=("$(sed 's/longest_wait_ms=\([0-9.]*\).*/\1/' <<<"$line")") ;;
+      first_frame_ms=*) pss+=("$(pss_tree "$pid")") ;;
+      esac
+    done <"$work/out"
+    wait "$pid" || true
+    if ((${#waits[@]} != 3 || ${#pss[@]} != 3)); then
+      echo "run $run, ${!b}: the program did not go through the script" >&2
+      cat "$work/err" >&2
+      exit 1
+    fi
+    echo "run $run, ${!b}: longest waits ${waits[*]} ms; PSS ${pss[*]} kB" >&2
+    for i in 0 1 2; do
+      figures[$b,wait$i]+="${waits[i]} "
+      figures[$b,pss$i]+="${pss[i]} "
+    done
+  done
 done
 
 mb() { awk '{ printf "%.1f", $1 / 1024 }' <<<"$1"; }
 echo "$runs runs; medians (per run on stderr)"
-printf '%-52s %8s ms\n' "longest wait, ready cabin" "$(median "${ready[@]}")" \
-  "longest wait, menu opened while the engines start" "$(median "${warmup[@]}")" \
-  "longest wait, menu opened again" "$(median "${again[@]}")"
-printf '%-52s %8s MB\n' "PSS, cabin ready" "$(mb "$(median "${pssReady[@]}")")" \
-  "PSS, menu shown, engines started" "$(mb "$(median "${pssWarm[@]}")")" \
-  "PSS, the first chapter's page shown" "$(mb "$(median "${pssPage[@]}")")"
+for b in $(seq $#); do
+  (($# == 1)) || echo "${!b}:"
+  # shellcheck disable=SC2086
+  {
+    printf '%-52s %8s ms\n' "longest wait, ready cabin" "$(median ${figures[$b,wait0]})" \
+      "longest wait, menu opened while the engines start" "$(median ${figures[$b,wait1]})" \
+      "longest wait, menu opened again" "$(median ${figures[$b,wait2]})"
+    printf '%-52s %8s MB\n' "PSS, cabin ready" "$(mb "$(median ${figures[$b,pss0]})")" \
+      "PSS, menu shown, engines started" "$(mb "$(median ${figures[$b,pss1]})")" \
+      "PSS, the first chapter's page shown" "$(mb "$(median ${figures[$b,pss2]})")"
+  }
+done
