@@ -56,14 +56,13 @@ void TNativeControl::NextPrepareStep(std::function<void()> done) {
 
 void TNativeControl::WhenSettled(std::function<void()> done) {
     if (!view_->Busy()) {
-        settle_.reset();
         if (done) done();
         return;
     }
     // The work goes on on a thread of its own, which tells nobody when it ends: a short
     // look now and then costs the program next to nothing for the little while it lasts.
     constexpr int kLookEveryMs = 10;
-    if (!settle_) settle_ = std::make_unique<TTimer>();
+    settle_ = std::make_unique<TTimer>();
     settle_->SetInterval(kLookEveryMs);
     settle_->OnTimer = [this, done = std::move(done)](TObject*) mutable {
         if (view_->Busy()) return;
@@ -75,7 +74,6 @@ void TNativeControl::WhenSettled(std::function<void()> done) {
             if (done) done();
         });
     };
-    settle_->SetEnabled(true);
 }
 
 void SyncNativeViews(TWinControl& topLevel, void* hostWindow, const TDisplayScale& scale) {
