@@ -106,8 +106,6 @@ int RunQtProgram(const TProgramEntry& program, int argc, char** argv, TQtRunExte
     host.SetWindowScale(display.scale);
     host.SetFullScreen(display.fullScreen);
     InstallAccessibility(host);
-    // The window's icon is read once the first frame is up: the task bar can wait for it.
-    host.AfterFirstFrame([name = program.name] { QApplication::setWindowIcon(WindowIcon(name)); });
     system.UseHost(host);
     system.UseDialogs(std::make_unique<QtDialogs>());
     RegisterWebBrowserClass();
@@ -117,6 +115,8 @@ int RunQtProgram(const TProgramEntry& program, int argc, char** argv, TQtRunExte
     system.Sound();
     InitApplication();
     if (extension) extension->Started(host);
+    // The window's icon is read once the first frame is up: the task bar can wait for it.
+    host.AfterFirstFrame([name = program.name] { QApplication::setWindowIcon(WindowIcon(name)); });
     try {
         program.start();
     } catch (const std::exception& e) {
