@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -56,12 +58,20 @@ struct FontAlias {
 };
 const FontAlias kFontAliases[] = {{"Comic Sans MS", {"Comic Neue"}}};
 
+// fontconfig's reading of its configuration, when it was started before the GUI application.
+std::shared_future<void>& ConfigurationRead() {
+    static std::shared_future<void> read;
+    return read;
+}
+
 // The font files the front-end names ("MS Sans Serif" from the desktop's Windows fonts)
 // loaded and the desktop's fonts read, once: the slow part of the fonts, and the part that
 // may run on another thread. A second caller waits for the first to end.
 void ReadFonts() {
     static std::once_flag once;
     std::call_once(once, [] {
+        // The toolkit would read the configuration itself otherwise, a second time.
+        if (ConfigurationRead().valid()) ConfigurationRead().wait();
         // The desktop's Windows fonts package brings the bitmap "MS Sans Serif".
         const char* dirs[] = {"/usr/share/fonts/truetype/wine", "/usr/share/fonts/wine",
                               "/usr/share/wine/fonts"};
@@ -524,6 +534,13 @@ TStringList ScreenFonts() {
 struct TFontPreload::Reading {
     std::future<void> done;
 };
+
+void TFontPreload::ReadConfigurationEarly() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        ConfigurationRead() = std::async(std::launch::async, [] { FcInit(); }).share();
+    });
+}
 
 TFontPreload::TFontPreload() {
     if (QGuiApplication::instance())

@@ -142,6 +142,11 @@ class TCanvas {
 // it: its end waits for the reading.
 class TFontPreload {
   public:
+    // Starts reading the desktop's font configuration (fontconfig's own files, the larger
+    // part of the time the fonts take) on a thread of its own before the GUI application
+    // exists, so that it goes on while the application connects to the display; the reading
+    // of the fonts waits for it. Only the first call starts it.
+    static void ReadConfigurationEarly();
     TFontPreload();
     ~TFontPreload();
     TFontPreload(const TFontPreload&) = delete;

@@ -91,6 +91,8 @@ int RunQtProgram(const TProgramEntry& program, int argc, char** argv, TQtRunExte
     else if (std::string(noShm) == "0")
         ::unsetenv("QT_XCB_NO_MITSHM");
 
+    // Read while the application connects to the display below.
+    TFontPreload::ReadConfigurationEarly();
     PrepareApplicationForPages();
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
@@ -110,12 +112,13 @@ int RunQtProgram(const TProgramEntry& program, int argc, char** argv, TQtRunExte
     system.UseDialogs(std::make_unique<QtDialogs>());
     RegisterWebBrowserClass();
     RegisterMovieClass();
-    // Made now, so that its libraries are loaded and its connection to the sound server is
-    // made, on threads of their own, long before the first sound.
-    system.Sound();
     InitApplication();
     if (extension) extension->Started(host);
-    // The window's icon is read once the first frame is up: the task bar can wait for it.
+    // Made once the first frame is up, so that its libraries are loaded and its connection to
+    // the sound server is made, on threads of their own, long before the first sound, which
+    // only a click on that frame can ask for; made sooner, their loading slows the start.
+    host.AfterFirstFrame([&system] { system.Sound(); });
+    // The window's icon is read then too: the task bar can wait for it.
     host.AfterFirstFrame([name = program.name] { QApplication::setWindowIcon(WindowIcon(name)); });
     try {
         program.start();
