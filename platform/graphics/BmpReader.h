@@ -28,8 +28,8 @@ inline std::size_t IndexRowBytes(int width) {
 inline constexpr std::uint64_t kLargestBmpPictureBytes = 256u << 20;
 
 // What a BMP's header and colour table say, checked as ReadBmp checks them before it reads
-// any pixel: a file whose layout is nullopt is no readable BMP; one whose layout is there has
-// every row that its size leaves room for (a cut file's missing rows are black).
+// any pixel: a file without one is no readable BMP; a file with one reads, with every row
+// that its size leaves room for (a cut file's missing rows are black).
 struct BmpHeader {
     int width = 0;
     int height = 0;
