@@ -1,6 +1,7 @@
 #include "ScriptRunner.h"
 
 #include "Compose.h"
+#include "FirstFrameShown.h"
 #include "Forms.h"
 #include "Presenter.h"
 
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -118,6 +120,17 @@ void ScriptRunner::StartFromEnvironment() {
     }
     for (std::string line; std::getline(in, line);)
         if (!line.empty() && line[0] != '#') steps_.push_back(line);
+    // Taken before the program makes its windows, so that the mark comes first after the
+    // first paint, before the program's own work for after it.
+    if (std::find(steps_.begin(), steps_.end(), "shown") != steps_.end())
+        host_.AfterFirstFrame([this] {
+            PrintFirstFrameShown();
+            shown_ = true;
+            if (waitingForShown_) {
+                waitingForShown_ = false;
+                Step();
+            }
+        });
     QTimer::singleShot(0, [this] { Step(); });
 }
 
@@ -295,6 +308,11 @@ void ScriptRunner::Step() {
                 Step();
             });
             return;
+        } else if (verb == "shown") {
+            if (!shown_) {
+                waitingForShown_ = true;
+                return;
+            }
         } else if (verb == "stats") {
             PrintStats();
         } else if (verb == "watch") {
