@@ -2,10 +2,13 @@
 // toolkit on this machine: a bare window of the ready cabin's size, nothing composed, only the
 // box repainted in a new colour at each tick, as the cabin's ball is. Prints the processor
 // time of the whole process (all its threads) over the measured stretch, in % of one core,
-// to set beside the real program's figures. A line "shown" marks the first frame painted,
-// a line "measuring" the stretch's start.
+// to set beside the real program's figures. A line "shown ..." marks the first frame on the
+// screen, as kyrel's test build marks its own (FirstFrameShown.h), a line "measuring" the
+// stretch's start.
 // Usage:
 //   toolkit_floor [SECONDS]    (run it in an X session; toolkit_floor.sh gives it an Xvfb)
+#include "FirstFrameShown.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
@@ -33,8 +36,8 @@ class Box final : public QWidget {
         QPainter(this).fillRect(rect(), QColor::fromHsv(tick * 37 % 360, 200, 200));
         if (!shown_) {
             shown_ = true;
-            std::puts("shown");
-            std::fflush(stdout);
+            // In the next turn, when this paint has gone to the window system.
+            QTimer::singleShot(0, [] { PrintFirstFrameShown(); });
         }
     }
 

@@ -8,16 +8,18 @@
 #   movie cold     then to the movie's first frame (libmpv loads at this first movie);
 #   movie warm     then to the movie's first frame again.
 # Each figure includes the 150 ms that the lever stays lit before the viewer shows.
-# Each run is a fresh program. Usage:
-#   bench/screens/viewer_x11.sh [-n RUNS] [KYREL]
-# KYREL: the program's test build, which a script steers (build/bin/kyrel-scripted).
+# Each run is a fresh program. Several builds are measured in turn, run by run (A B A B ...),
+# so that a drift in the machine's speed touches them alike. Usage:
+#   bench/screens/viewer_x11.sh [-n RUNS] [KYREL ...]
+# KYREL: the program's test build, which a script steers (build/bin/kyrel-scripted, the
+# default).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../shell/xvfb.sh"
 runs=5
 read_run_options n: "$@"
 shift $((OPTIND - 1))
-kyrel=${1:-$here/../../build/bin/kyrel-scripted}
+(($# > 0)) || set -- "$here/../../build/bin/kyrel-scripted"
 work=$(mktemp -d)
 trap 'stop_xvfb; rm -rf "$work"' EXIT
 chmod 700 "$work"
@@ -64,22 +66,27 @@ start_xvfb
 names=("lever to the first page, engine cold" "lever to a picture page, engine warm"
   "lever to the first page again, engine warm" "lever to the movie's first frame, cold"
   "lever to the movie's first frame, warm")
-declare -a figures
+declare -A figures
 for run in $(seq "$runs"); do
-  mapfile -t ms < <(KYREL_AO=null XDG_RUNTIME_DIR=$work KYREL_SCRIPT=$work/script \
-    "$kyrel" NC 2>"$work/err" | sed -n 's/^screen_ms=//p')
-  if ((${#ms[@]} != ${#names[@]})); then
-    echo "run $run: the program did not show them all" >&2
-    cat "$work/err" >&2
-    exit 1
-  fi
-  echo "run $run: ${ms[*]} ms" >&2
-  for i in "${!ms[@]}"; do figures[i]+="${ms[i]} "; done
+  for b in $(seq $#); do
+    mapfile -t ms < <(KYREL_AO=null XDG_RUNTIME_DIR=$work KYREL_SCRIPT=$work/script \
+      "${!b}" NC 2>"$work/err" | sed -n 's/^screen_ms=//p')
+    if ((${#ms[@]} != ${#names[@]})); then
+      echo "run $run, ${!b}: the program did not show them all" >&2
+      cat "$work/err" >&2
+      exit 1
+    fi
+    echo "run $run, ${!b}: ${ms[*]} ms" >&2
+    for i in "${!ms[@]}"; do figures[$b,$i]+="${ms[i]} "; done
+  done
 done
 
 echo "$runs runs; medians (per run on stderr). Each includes the 150 ms the lever stays lit"
 echo "before the viewer shows."
-for i in "${!names[@]}"; do
-  # shellcheck disable=SC2086
-  printf '%-44s %8s ms\n' "${names[i]}" "$(median ${figures[i]})"
+for b in $(seq $#); do
+  (($# == 1)) || echo "${!b}:"
+  for i in "${!names[@]}"; do
+    # shellcheck disable=SC2086
+    printf '%-44s %8s ms\n' "${names[i]}" "$(median ${figures[$b,$i]})"
+  done
 done

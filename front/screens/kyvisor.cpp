@@ -197,14 +197,17 @@ bool ShowsAsMovie(const AnsiString& path) {
 }
 
 void TVisorFrm::PrepareFor(bool pages, bool movies) {
-    // One after the other: both load large libraries, which the loader takes one at a time.
-    auto movie = [this, movies] {
-        if (movies && Movie) Movie->PrepareWhenIdle();
+    // One after the other, the movie player first: both load large libraries, and the loader
+    // loads one library at a time for the whole program. The movie player's loads on a thread
+    // of its own while the GUI thread has nothing to load; the browser's, loaded on the GUI
+    // thread, and the engine's start after it, would wait there for the player's to end.
+    auto page = [this, pages] {
+        if (pages && Browser) Browser->PrepareWhenIdle();
     };
-    if (pages && Browser && !Browser->Preparing())
-        Browser->PrepareWhenIdle(movie);
+    if (movies && Movie && !Movie->Preparing())
+        Movie->PrepareWhenIdle(page);
     else
-        movie();
+        page();
 }
 
 void TVisorFrm::ShowFile(const AnsiString& Path) {

@@ -2,6 +2,7 @@
 
 #include "Pages.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -84,9 +85,9 @@ bool DecodeRle(const std::uint8_t* p, std::size_t n, int bits, int width, int he
 
 } // namespace
 
-std::optional<BmpPicture> ReadBmp(const std::uint8_t* d, std::size_t size, std::string& error,
-                                  bool indexed) {
-    auto fail = [&](const char* why) -> std::optional<BmpPicture> {
+std::optional<BmpHeader> ReadBmpHeader(const std::uint8_t* d, std::size_t size,
+                                       std::string& error) {
+    auto fail = [&](const char* why) -> std::optional<BmpHeader> {
         error = why;
         return std::nullopt;
     };
@@ -97,7 +98,8 @@ std::optional<BmpPicture> ReadBmp(const std::uint8_t* d, std::size_t size, std::
 
     std::int64_t width, height;
     std::uint32_t bits, compression = 0, colorsUsed = 0;
-    std::uint32_t masks[3] = {0, 0, 0};
+    BmpHeader layout;
+    std::uint32_t* masks = layout.masks;
     const std::uint8_t* h = d + 14;
     bool core = headerSize == 12;
     if (core) {
@@ -137,9 +139,11 @@ std::optional<BmpPicture> ReadBmp(const std::uint8_t* d, std::size_t size, std::
         return fail("unsupported bitmap compression");
     if (rle && topDown) return fail("bad bitmap");
 
-    BmpPicture pic;
-    pic.width = int(width);
-    pic.height = int(height);
+    layout.width = int(width);
+    layout.height = int(height);
+    layout.bits = bits;
+    layout.compression = compression;
+    layout.topDown = topDown;
 
     if (bits <= 8) {
         std::uint32_t entries = colorsUsed ? colorsUsed : (1u << bits);
@@ -149,15 +153,43 @@ std::optional<BmpPicture> ReadBmp(const std::uint8_t* d, std::size_t size, std::
         if (tableAt + entries * entrySize > size) return fail("bad colour table");
         for (std::uint32_t k = 0; k < entries; ++k) {
             const std::uint8_t* e = d + tableAt + k * entrySize;
-            pic.palette.push_back(RGB(e[2], e[1], e[0]));
+            layout.palette.push_back(RGB(e[2], e[1], e[0]));
         }
-        pic.palette.resize(std::size_t(1) << bits, 0);
+        layout.palette.resize(std::size_t(1) << bits, 0);
     }
     if (offBits >= size) return fail("no bitmap bits");
+    layout.offBits = offBits;
+    layout.stride = ((std::size_t(layout.width) * bits + 31) / 32) * 4;
+    return layout;
+}
+
+std::size_t BmpHeaderExtent(const std::uint8_t* d, std::size_t size) {
+    if (size < 18) return SIZE_MAX;
+    return 14 + std::size_t(U32(d + 14)) + 12 + 256 * 4;
+}
+
+std::optional<BmpPicture> ReadBmp(const std::uint8_t* d, std::size_t size, std::string& error,
+                                  bool indexed) {
+    auto fail = [&](const char* why) -> std::optional<BmpPicture> {
+        error = why;
+        return std::nullopt;
+    };
+    std::optional<BmpHeader> layout = ReadBmpHeader(d, size, error);
+    if (!layout) return std::nullopt;
+    const std::uint32_t bits = layout->bits, compression = layout->compression;
+    const bool topDown = layout->topDown;
+    const bool rle = compression == 1 || compression == 2;
+    std::uint32_t* masks = layout->masks;
+    const std::size_t offBits = layout->offBits;
+
+    BmpPicture pic;
+    pic.width = layout->width;
+    pic.height = layout->height;
+    pic.palette = std::move(layout->palette);
 
     const std::uint8_t* bitsData = d + offBits;
     std::size_t available = size - offBits;
-    std::size_t stride = ((std::size_t(pic.width) * bits + 31) / 32) * 4;
+    const std::size_t stride = layout->stride;
     // A truncated file keeps the rows it has; the rest stay black.
     int rows = int(std::min<std::size_t>(pic.height, available / stride));
 

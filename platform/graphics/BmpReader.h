@@ -27,6 +27,27 @@ inline std::size_t IndexRowBytes(int width) {
 // readers keep to; the largest screen picture takes a hundredth of it.
 inline constexpr std::uint64_t kLargestBmpPictureBytes = 256u << 20;
 
+// What a BMP's header and colour table say, checked as ReadBmp checks them before it reads
+// any pixel: a file without one is no readable BMP; a file with one reads, with every row
+// that its size leaves room for (a cut file's missing rows are black).
+struct BmpHeader {
+    int width = 0;
+    int height = 0;
+    unsigned bits = 0;
+    unsigned compression = 0;
+    bool topDown = false;
+    std::uint32_t masks[3] = {0, 0, 0};
+    std::vector<TColor> palette; // as BmpPicture's
+    std::size_t offBits = 0;     // where the first row starts in the file
+    std::size_t stride = 0;      // the length of a row in the file
+};
+// Size is the file's length; Data holds at least its first BmpHeaderExtent bytes, or all.
+std::optional<BmpHeader> ReadBmpHeader(const std::uint8_t* data, std::size_t size,
+                                       std::string& error);
+// How many of a file's first bytes ReadBmpHeader may look at, judged from its first 18; the
+// most a header and a full colour table can take.
+std::size_t BmpHeaderExtent(const std::uint8_t* data, std::size_t size);
+
 // The picture, or nullopt with the reason in error when the bytes are no readable BMP.
 // With indexed, a palettised picture whose rows are all there comes as indices, a quarter of
 // the memory; a cut one, or a true-colour one, comes as pixels all the same.

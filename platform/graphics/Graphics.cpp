@@ -1,6 +1,7 @@
 #include "Graphics.h"
 
 #include "BmpReader.h"
+#include "DriveFile.h"
 #include "Exceptions.h"
 #include "Pages.h"
 #include "QtTypes.h"
@@ -14,6 +15,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +24,8 @@
 #include <future>
 #include <mutex>
 #include <new>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -56,12 +61,20 @@ struct FontAlias {
 };
 const FontAlias kFontAliases[] = {{"Comic Sans MS", {"Comic Neue"}}};
 
+// fontconfig's reading of its configuration, when it was started before the GUI application.
+std::shared_future<void>& ConfigurationRead() {
+    static std::shared_future<void> read;
+    return read;
+}
+
 // The font files the front-end names ("MS Sans Serif" from the desktop's Windows fonts)
 // loaded and the desktop's fonts read, once: the slow part of the fonts, and the part that
 // may run on another thread. A second caller waits for the first to end.
 void ReadFonts() {
     static std::once_flag once;
     std::call_once(once, [] {
+        // The toolkit would read the configuration itself otherwise, a second time.
+        if (ConfigurationRead().valid()) ConfigurationRead().wait();
         // The desktop's Windows fonts package brings the bitmap "MS Sans Serif".
         const char* dirs[] = {"/usr/share/fonts/truetype/wine", "/usr/share/fonts/wine",
                               "/usr/share/wine/fonts"};
@@ -134,25 +147,34 @@ TBitmap::TBitmap(int width, int height) : TBitmap() {
 }
 TBitmap::TBitmap(const TBitmap& other)
     : image_(std::make_unique<QImage>(*other.image_)), palette_(other.palette_),
-      runs_(other.runs_) {}
+      rows_(other.rows_), runs_(other.runs_) {}
 TBitmap& TBitmap::operator=(const TBitmap& other) {
     if (this != &other) {
         *image_ = *other.image_;
         palette_ = other.palette_;
+        rows_ = other.rows_;
         runs_ = other.runs_;
     }
     return *this;
 }
 TBitmap::~TBitmap() = default;
 
+// The file of a picture whose rows are read when first needed, and the picture once they are.
+struct TBitmap::TRowsInFile {
+    std::unique_ptr<IDriveFile> file;
+    BmpHeader header;
+    std::optional<QImage> image;
+};
+
 int TBitmap::Width() const {
-    return image_->width();
+    return rows_ ? rows_->header.width : image_->width();
 }
 int TBitmap::Height() const {
-    return image_->height();
+    return rows_ ? rows_->header.height : image_->height();
 }
 
 void TBitmap::SetSize(int width, int height) {
+    TakeRows();
     width = std::max(0, width);
     height = std::max(0, height);
     if (width == Width() && height == Height()) return;
@@ -171,6 +193,7 @@ void TBitmap::SetSize(int width, int height) {
 }
 
 void TBitmap::Reset(int width, int height) {
+    rows_.reset();
     width = std::max(0, width);
     height = std::max(0, height);
     palette_.clear();
@@ -187,17 +210,107 @@ void TBitmap::Reset(int width, int height) {
 }
 
 void TBitmap::MapPages() {
+    TakeRows();
     if (!image_->isNull()) MapPagesNow(image_->bits(), std::size_t(image_->sizeInBytes()));
 }
 
 void TBitmap::LoadFromFile(const AnsiString& fileName) {
-    LoadFromBytes(ReadFileBytes(fileName));
+    std::unique_ptr<IDriveFile> file = OpenFileToRead(fileName);
+    if (!LoadRowsLater(file)) LoadFromBytes(ReadFileBytes(*file, fileName));
+}
+
+namespace {
+
+// Up to N bytes of File from Offset, as many as it has: the count, or -1 on a read error.
+long long ReadUpTo(IDriveFile& file, std::uint64_t offset, std::uint8_t* out, std::size_t n) {
+    std::size_t got = 0;
+    while (got < n) {
+        const long long r = file.Read(offset + got, out + got, n - got);
+        if (r < 0) return -1;
+        if (r == 0) break;
+        got += std::size_t(r);
+    }
+    return static_cast<long long>(got);
+}
+
+// The rows of a picture whose header was taken at its load, read from its file now. When they
+// are not all there any more (the file was cut meanwhile), the picture is what the whole file
+// gives now, or none; nothing is raised, since the load that could have said so is past.
+QImage ReadRows(IDriveFile& file, const BmpHeader& header) {
+    const std::size_t rowBytes = IndexRowBytes(header.width);
+    const std::size_t bytes = rowBytes * std::size_t(header.height);
+    std::vector<std::uint8_t> indices;
+    AssignMapped(indices, bytes, std::uint8_t{0});
+    if (ReadUpTo(file, header.offBits, indices.data(), bytes) != static_cast<long long>(bytes)) {
+        std::vector<std::uint8_t> whole(std::size_t(file.Size()));
+        const long long got = ReadUpTo(file, 0, whole.data(), whole.size());
+        whole.resize(got < 0 ? 0 : std::size_t(got));
+        TBitmap now;
+        try {
+            now.LoadFromBytes(whole);
+        } catch (const EInvalidGraphic&) {
+        }
+        return std::as_const(now).Image();
+    }
+    // The file holds the bottom row first, unless it says otherwise.
+    if (!header.topDown)
+        for (int y = 0; y < header.height / 2; ++y)
+            std::swap_ranges(indices.begin() + std::ptrdiff_t(rowBytes * std::size_t(y)),
+                             indices.begin() + std::ptrdiff_t(rowBytes * std::size_t(y + 1)),
+                             indices.begin() +
+                                 std::ptrdiff_t(rowBytes * std::size_t(header.height - 1 - y)));
+    QImage image =
+        Adopt(std::move(indices), header.width, header.height, rowBytes, QImage::Format_Indexed8);
+    QList<QRgb> table;
+    table.reserve(qsizetype(header.palette.size()));
+    for (TColor c : header.palette) table.append(ToQRgb(c));
+    image.setColorTable(table);
+    return image;
+}
+
+} // namespace
+
+bool TBitmap::LoadRowsLater(std::unique_ptr<IDriveFile>& file) {
+    // The header and colour table, and the rest read through once: a file that cannot be
+    // read, or is no picture, fails here as it would read whole. Anything else than an
+    // uncompressed 8-bit picture with all of its rows, and any trouble, is left to the
+    // whole read, which then says what it says of it.
+    std::uint8_t head[4096];
+    const long long have = ReadUpTo(*file, 0, head, sizeof head);
+    // A file that fits in the header's room is small enough to read whole at once.
+    if (have < 0 || std::size_t(have) < sizeof head) return false;
+    if (BmpHeaderExtent(head, std::size_t(have)) > std::size_t(have)) return false;
+    std::uint64_t size = std::uint64_t(have);
+    std::uint8_t chunk[65536];
+    for (long long n; (n = ReadUpTo(*file, size, chunk, sizeof chunk)) != 0;
+         size += std::uint64_t(n))
+        if (n < 0) return false;
+    std::string error;
+    std::optional<BmpHeader> header = ReadBmpHeader(head, std::size_t(size), error);
+    if (!header || header->bits != 8 || header->compression != 0 ||
+        (size - header->offBits) / header->stride < std::uint64_t(header->height))
+        return false;
+    palette_ = header->palette;
+    *image_ = QImage();
+    rows_ = std::make_shared<TRowsInFile>(TRowsInFile{std::move(file), std::move(*header), {}});
+    return true;
+}
+
+void TBitmap::TakeRows() const {
+    if (!rows_) return;
+    if (!rows_->image) {
+        rows_->image = ReadRows(*rows_->file, rows_->header);
+        rows_->file.reset();
+    }
+    *image_ = *rows_->image;
+    rows_.reset();
 }
 
 void TBitmap::LoadFromBytes(const std::vector<std::uint8_t>& bytes) {
     std::string error;
     auto picture = ReadBmp(bytes.data(), bytes.size(), error, /*indexed=*/true);
     if (!picture) throw EInvalidGraphic("Bitmap image is not valid");
+    rows_.reset();
     // The image takes the decoded pixels over rather than copying them: a screen's picture
     // is a megabyte or two, and every fresh page costs a fault. A palettised picture stays
     // one byte a pixel until something draws on it.
@@ -235,6 +348,7 @@ struct TBitmap::OpaqueRuns {
 };
 
 const TBitmap::OpaqueRuns* TBitmap::RunsToDraw() const {
+    TakeRows();
     const QImage& image = *image_;
     if (image.format() != QImage::Format_ARGB32_Premultiplied &&
         image.format() != QImage::Format_ARGB32)
@@ -269,6 +383,7 @@ const TBitmap::OpaqueRuns* TBitmap::RunsToDraw() const {
 }
 
 TColor TBitmap::Pixel(int x, int y) const {
+    TakeRows();
     if (!image_->valid(x, y)) return clNone;
     return FromQRgb(image_->pixel(x, y));
 }
@@ -279,12 +394,14 @@ TCanvas& TBitmap::Canvas() {
 }
 
 QImage& TBitmap::Image() {
+    TakeRows();
     // Whoever may draw gets the pixels themselves.
     if (image_->format() == QImage::Format_Indexed8)
         *image_ = image_->convertToFormat(QImage::Format_RGB32);
     return *image_;
 }
 const QImage& TBitmap::Image() const {
+    TakeRows();
     return *image_;
 }
 
@@ -615,6 +732,13 @@ TStringList ScreenFonts() {
 struct TFontPreload::Reading {
     std::future<void> done;
 };
+
+void TFontPreload::ReadConfigurationEarly() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        ConfigurationRead() = std::async(std::launch::async, [] { FcInit(); }).share();
+    });
+}
 
 TFontPreload::TFontPreload() {
     if (QGuiApplication::instance())

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class IDriveFile;
 class QImage;
 class Region;
 
@@ -58,7 +59,10 @@ class TBitmap {
     // Takes the picture's memory now, in one go, for a picture about to be drawn on whole.
     void MapPages();
     // Reads a BMP file (1, 4, 8, 24 or 32 bits a pixel) named by a Windows path. Raises
-    // EFOpenError when the file cannot be opened and EInvalidGraphic when it is no BMP.
+    // EFOpenError when the file cannot be opened or read and EInvalidGraphic when it is no
+    // BMP. An uncompressed 8-bit file with all of its rows is read whole and checked, but
+    // its rows are taken from the still open file only when its pixels are first looked at:
+    // a screen's pictures are loaded as its form is made, mostly long before it shows.
     void LoadFromFile(const AnsiString& fileName);
     // The same from bytes in memory.
     void LoadFromBytes(const std::vector<std::uint8_t>& bytes);
@@ -82,8 +86,16 @@ class TBitmap {
     // again): Draw then copies those runs rather than looking at every pixel. Null otherwise.
     struct OpaqueRuns;
     const OpaqueRuns* RunsToDraw() const;
+    struct TRowsInFile;
+    // The file's header and colour table taken, its rows left in it (see LoadFromFile);
+    // false, with nothing taken, for a file that is read whole now.
+    bool LoadRowsLater(std::unique_ptr<IDriveFile>& file);
+    // Takes the rows left in the file, if any, into the image.
+    void TakeRows() const;
     std::unique_ptr<QImage> image_;
     std::vector<TColor> palette_;
+    // Shared by the copies of a picture whose rows are still in its file.
+    mutable std::shared_ptr<TRowsInFile> rows_;
     std::unique_ptr<class TCanvas> canvas_;
     mutable std::shared_ptr<const OpaqueRuns> runs_;
     mutable std::int64_t lastDrawn_ = 0; // the pixels last drawn, as the toolkit tells them
@@ -150,6 +162,11 @@ class TCanvas {
 // it: its end waits for the reading.
 class TFontPreload {
   public:
+    // Starts reading the desktop's font configuration (fontconfig's own files, the larger
+    // part of the time the fonts take) on a thread of its own before the GUI application
+    // exists, so that it goes on while the application connects to the display; the reading
+    // of the fonts waits for it. Only the first call starts it.
+    static void ReadConfigurationEarly();
     TFontPreload();
     ~TFontPreload();
     TFontPreload(const TFontPreload&) = delete;

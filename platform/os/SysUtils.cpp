@@ -145,20 +145,28 @@ bool RemoveDir(const AnsiString& dir) {
 }
 
 std::vector<std::uint8_t> ReadFileBytes(const AnsiString& fileName) {
-    const auto file = OpenDriveFile(fileName);
+    return ReadFileBytes(*OpenFileToRead(fileName), fileName);
+}
+
+std::unique_ptr<IDriveFile> OpenFileToRead(const AnsiString& fileName) {
+    auto file = OpenDriveFile(fileName);
     if (!file) throw EFOpenError(OpenErrorText(fileName));
+    return file;
+}
+
+std::vector<std::uint8_t> ReadFileBytes(IDriveFile& file, const AnsiString& fileName) {
     // Read straight into the result, sized as the file says. One that shrank meanwhile is
     // cut where it ends; one that grew, or that says it is empty as the kernel's own files
     // do, is read on to its end.
     std::vector<std::uint8_t> bytes;
-    AssignMapped(bytes, static_cast<std::size_t>(file->Size()), std::uint8_t{0});
+    AssignMapped(bytes, static_cast<std::size_t>(file.Size()), std::uint8_t{0});
     std::uint64_t got = 0;
     long long n = 1;
-    while (got < bytes.size() && (n = file->Read(got, bytes.data() + got, bytes.size() - got)) > 0)
+    while (got < bytes.size() && (n = file.Read(got, bytes.data() + got, bytes.size() - got)) > 0)
         got += static_cast<std::uint64_t>(n);
     bytes.resize(got);
     std::uint8_t more[65536];
-    while (n > 0 && (n = file->Read(got, more, sizeof more)) > 0) {
+    while (n > 0 && (n = file.Read(got, more, sizeof more)) > 0) {
         bytes.insert(bytes.end(), more, more + n);
         got += static_cast<std::uint64_t>(n);
     }

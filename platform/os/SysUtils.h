@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+class IDriveFile;
+
 // ---- Windows paths -----------------------------------------------------------------------
 
 // Up to and including the last "\" or ":".
@@ -43,6 +45,10 @@ bool RemoveDir(const AnsiString& dir);
 
 // The whole file. EFOpenError naming the file when it cannot be opened or read.
 std::vector<std::uint8_t> ReadFileBytes(const AnsiString& fileName);
+// The same in two steps, for a reader that looks into the open file first: the file, or
+// EFOpenError naming it; then all of its bytes, or EFOpenError naming it.
+std::unique_ptr<IDriveFile> OpenFileToRead(const AnsiString& fileName);
+std::vector<std::uint8_t> ReadFileBytes(IDriveFile& file, const AnsiString& fileName);
 // Creates or replaces the file. EFCreateError (a kind of EFOpenError) naming the file when
 // it cannot be created or written.
 void WriteFileBytes(const AnsiString& fileName, const void* data, std::size_t size);

@@ -117,8 +117,8 @@ bool Within(const std::string& path, const std::string& folder) {
 // Whether Host, found below the drive's folder, is still on the drive once its symbolic
 // links are followed. A name that does not exist yet is judged by its folder; a link that
 // leads nowhere is refused, since creating a file through it would write where it points.
-bool StaysOnDrive(const std::string& host, const std::string& driveFolder) {
-    auto root = CanonicalFolder(driveFolder);
+bool StaysOnDrive(const std::string& host, const TDrive& drive) {
+    auto root = drive.RealFolder() ? drive.RealFolder() : CanonicalFolder(drive.HostFolder());
     if (!root) return false;
     if (auto real = CanonicalFolder(host)) return Within(*real, *root);
     struct stat st {};
@@ -135,6 +135,7 @@ bool StaysOnDrive(const std::string& host, const std::string& driveFolder) {
 TDrive TDrive::Folder(std::string hostFolder) {
     TDrive d;
     d.folder_ = StripTrailingSlashes(std::move(hostFolder));
+    d.realFolder_ = CanonicalFolder(d.folder_);
     return d;
 }
 
@@ -233,7 +234,7 @@ std::optional<TDrivePlace> FindInFolder(TDrivePlace place, const std::vector<Ans
             return std::nullopt;
         }
     }
-    if (!StaysOnDrive(host, place.drive.HostFolder())) return std::nullopt;
+    if (!StaysOnDrive(host, place.drive)) return std::nullopt;
     place.path = std::move(host);
     return place;
 }

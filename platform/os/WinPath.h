@@ -24,12 +24,17 @@ class TDrive {
     bool IsImage() const { return image_ != nullptr; }
     // A folder drive's host folder; empty for an image.
     const std::string& HostFolder() const { return folder_; }
+    // The host folder with its symbolic links followed, as it was when the drive was made;
+    // nullopt when it could not be followed then. What the drive's names reach is judged
+    // against it, so that it is not followed again for every name.
+    const std::optional<std::string>& RealFolder() const { return realFolder_; }
     // An image drive's image and its host file.
     const disc::Image* DiscImage() const { return image_.get(); }
     const std::string& ImageFile() const { return imageFile_; }
 
   private:
     std::string folder_, imageFile_;
+    std::optional<std::string> realFolder_;
     std::shared_ptr<const disc::Image> image_;
 };
 

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -175,6 +176,11 @@ bool MovieView::Prepare() {
             return std::make_unique<MoviePlayer>(callbacks, largest);
         });
     return false;
+}
+
+bool MovieView::Busy() const {
+    return starting_.valid() &&
+           starting_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
 void MovieView::TakeStartedPlayer() {

@@ -33,8 +33,9 @@ class MovieView final : public IMovieView {
     int BarHeight() const override { return kBarHeight; }
     void Zoom(int factor) override;
     // Starts loading the player (libmpv and its threads) before the first movie, off the GUI
-    // thread.
+    // thread; busy until it has loaded.
     bool Prepare() override;
+    bool Busy() const override;
     // The window is shown this many times its size, and the bar's height in its pixels.
     int Zoomed() const { return zoom_; }
     int Bar() const { return kBarHeight * zoom_; }

@@ -15,6 +15,7 @@
 #include "WinPath.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <string>
 
 namespace {
@@ -46,6 +48,15 @@ QIcon WindowIcon(const std::string& name) {
             icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
+}
+
+// The session bus connected on another thread, where the screen readers' bridge will use it
+// (the X11 and Wayland platforms); nothing elsewhere (offscreen, as the tests run).
+std::future<void> ConnectSessionBusAhead() {
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland")))
+        return {};
+    return std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
 }
 
 bool HaveDisplay() {
@@ -91,10 +102,17 @@ int RunQtProgram(const TProgramEntry& program, int argc, char** argv, TQtRunExte
     else if (std::string(noShm) == "0")
         ::unsetenv("QT_XCB_NO_MITSHM");
 
+    // Read while the application connects to the display below.
+    TFontPreload::ReadConfigurationEarly();
     PrepareApplicationForPages();
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication qt(qtArgc, qtArgv);
+    // The toolkit's bridge to screen readers connects to the desktop's session bus as the
+    // first window is shown, and waits for it there: a few milliseconds on a desktop, more
+    // where there is no bus and the bus library tries to start one. Connected on a thread of
+    // its own while the forms are made, the bus is ready by then.
+    const std::future<void> sessionBus = ConnectSessionBusAhead();
     // The desktop's fonts are read on a second thread while the windows are made.
     TFontPreload fonts;
     // The window class and the desktop entry's name, so that the desktop matches the
@@ -106,17 +124,18 @@ int RunQtProgram(const TProgramEntry& program, int argc, char** argv, TQtRunExte
     host.SetWindowScale(display.scale);
     host.SetFullScreen(display.fullScreen);
     InstallAccessibility(host);
-    // The window's icon is read once the first frame is up: the task bar can wait for it.
-    host.AfterFirstFrame([name = program.name] { QApplication::setWindowIcon(WindowIcon(name)); });
     system.UseHost(host);
     system.UseDialogs(std::make_unique<QtDialogs>());
     RegisterWebBrowserClass();
     RegisterMovieClass();
-    // Made now, so that its libraries are loaded and its connection to the sound server is
-    // made, on threads of their own, long before the first sound.
-    system.Sound();
     InitApplication();
     if (extension) extension->Started(host);
+    // Made once the first frame is up, so that its libraries are loaded and its connection to
+    // the sound server is made, on threads of their own, long before the first sound, which
+    // only a click on that frame can ask for; made sooner, their loading slows the start.
+    host.AfterFirstFrame([&system] { system.Sound(); });
+    // The window's icon is read then too: the task bar can wait for it.
+    host.AfterFirstFrame([name = program.name] { QApplication::setWindowIcon(WindowIcon(name)); });
     try {
         program.start();
     } catch (const std::exception& e) {

@@ -47,6 +47,20 @@ void ChooseSceneGraph() {
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
 }
 
+QtMessageHandler previousHandler = nullptr;
+
+// The engine warns, as its library loads and as it starts, that it draws without OpenGL:
+// that is the program's own choice, and no fault of the user's. Its other messages, and all
+// of them where the user chose which messages to see, go on as before.
+void QuietEngineWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    static const char* const kChosen[] = {"Qt WebEngine seems to be initialized from a plugin.",
+                                          "No suitable graphics backend found"};
+    if (type == QtWarningMsg)
+        for (const char* chosen : kChosen)
+            if (text.startsWith(QLatin1String(chosen))) return;
+    previousHandler(type, context, text);
+}
+
 bool IsSharedObject(const std::string& file) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) return false;
@@ -104,6 +118,8 @@ kyweb::IWebModule& OpenModule(const std::vector<std::string>& files) {
     for (const std::string& file : files) {
         if (auto it = opened.find(file); it != opened.end()) return *it->second;
         ChooseSceneGraph();
+        if (!previousHandler && qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+            previousHandler = qInstallMessageHandler(QuietEngineWarnings);
         void* lib = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!lib) {
             const char* e = ::dlerror();
@@ -254,8 +270,17 @@ void PrepareApplicationForPages() {
     // makes with the application only when asked before. The software scene graph, the
     // program's own choice, needs none, and the program does not pay for one.
     const QByteArray chosen = qgetenv("QT_QUICK_BACKEND");
-    if (!chosen.isEmpty() && chosen != "software")
+    if (!chosen.isEmpty() && chosen != "software") {
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        return;
+    }
+    // Nor does anything else of the program draw through OpenGL; yet the web engine, as it
+    // starts, asks the window system for it, and on X the toolkit then loads the OpenGL
+    // driver and makes a context: tens of milliseconds on the GUI thread, tens of megabytes
+    // and a thread for each core where the driver draws in software. Without the toolkit's
+    // OpenGL on X, the engine composes its pages in software, as the scene graph draws them.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
 }
 
 void RegisterWebBrowserClass(std::vector<std::string> moduleFiles) {

@@ -55,18 +55,21 @@ class FakeMovieView final : public IMovieView {
     void Pause() override { log.push_back("pause"); }
     void Stop() override { log.push_back("stop"); }
     int BarHeight() const override { return kBarHeight; }
+    // As the real view: the player loads on a thread of its own, busy while the test says.
     bool Prepare() override {
         ++prepared;
         return false;
     }
+    bool Busy() const override { return busy; }
     // The player's report that the movie is open, of that size.
     void Opened(int width, int height);
 
     std::vector<std::string> log;
     bool attached = false, showing = false;
     TRect place{};
-    // The steps of preparation taken.
+    // The steps of preparation taken, and whether the player is still loading.
     int prepared = 0;
+    bool busy = false;
 
   private:
     FakeNativeViews& owner_;

@@ -62,9 +62,31 @@ void TNativeControl::NextPrepareStep(std::function<void()> done) {
         if (!*alive) return;
         if (view_->Prepare())
             NextPrepareStep(std::move(done));
-        else if (done)
-            done();
+        else
+            WhenSettled(std::move(done));
     });
+}
+
+void TNativeControl::WhenSettled(std::function<void()> done) {
+    if (!view_->Busy()) {
+        if (done) done();
+        return;
+    }
+    // The work goes on on a thread of its own, which tells nobody when it ends: a short
+    // look now and then costs the program next to nothing for the little while it lasts.
+    constexpr int kLookEveryMs = 10;
+    settle_ = std::make_unique<TTimer>();
+    settle_->SetInterval(kLookEveryMs);
+    settle_->OnTimer = [this, done = std::move(done)](TObject*) mutable {
+        if (view_->Busy()) return;
+        settle_->SetEnabled(false);
+        // The timer goes with its handler's captures once the handler has returned.
+        Application->Post([this, alive = alive_, done = std::move(done)] {
+            if (!*alive) return;
+            settle_.reset();
+            if (done) done();
+        });
+    };
 }
 
 void SyncNativeViews(TWinControl& topLevel, void* hostWindow, const TDisplayScale& scale) {

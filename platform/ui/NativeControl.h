@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+class TTimer;
+
 // The component behind a native control.
 class INativeView {
   public:
@@ -28,6 +30,9 @@ class INativeView {
     // is drawn with, starting its engine), without showing anything; true while steps remain.
     // Each step is one piece of that work, taken while the program is idle.
     virtual bool Prepare() { return false; }
+    // Whether work that a step left running elsewhere (a library loading on a thread of its
+    // own) is still under way: what waits for the preparation waits for that too.
+    virtual bool Busy() const { return false; }
 };
 
 // A component class that cannot be made.
@@ -55,14 +60,18 @@ class TNativeControl : public TWinControl {
     ~TNativeControl() override;
     INativeView& View() { return *view_; }
     // Gets the component ready to show at once, in steps taken while the program is idle
-    // (Prepare), then runs Done; the first call starts it, later ones do nothing.
+    // (Prepare), then runs Done once the work the steps left running has ended; the first
+    // call starts it, later ones do nothing.
     void PrepareWhenIdle(std::function<void()> done = {});
     // Whether PrepareWhenIdle was called.
     bool Preparing() const { return preparing_; }
 
   private:
     void NextPrepareStep(std::function<void()> done);
+    // Runs Done once the view is no longer busy, looking again every few milliseconds.
+    void WhenSettled(std::function<void()> done);
     std::unique_ptr<INativeView> view_;
+    std::unique_ptr<TTimer> settle_;
     bool preparing_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -119,3 +119,22 @@ TEST(KyrelMenu, ACdWithoutTheSectionsCatalogShowsTheErrorAndGoesOn) {
     EXPECT_NE(r.output.find("box: Kyrel: "), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("EMANGA.INI"), std::string::npos) << r.output;
 }
+
+// While the menu shows the first chapters' section, the viewer's engines start: the web
+// engine's warnings that it draws without OpenGL, the program's own choice, stay off the
+// terminal.
+TEST(KyrelMenu, TheViewersEnginesStartWithoutWarningsOnTheTerminal) {
+    const e2e::Run run;
+    const QImage lit = e2e::CdPicture("CABINAH.BMP"), unlit = e2e::CdPicture("CABINAL.BMP");
+    const QPoint frame = ReadyMark(lit, unlit, e2e::CdPicture("NEGRO.BMP"));
+    ASSERT_GE(frame.x(), 0);
+    const QPoint mark = MenuMark(e2e::CdPicture("MENUL.BMP"), lit, unlit);
+    ASSERT_GE(mark.x(), 0);
+    const e2e::Outcome r =
+        run.Script(Click(kOnOffX, kOnOffY) + Until(lit, frame) + Click(kLeverX, kLeverY) +
+                       Until(e2e::CdPicture("MENUL.BMP"), mark) + "wait 3000\nquit\n",
+                   1024, 768);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("OpenGL"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("graphics backend"), std::string::npos) << r.output;
+}

@@ -2,12 +2,15 @@
 #include "BmpReader.h"
 #include "Exceptions.h"
 #include "Graphics.h"
+#include "WinPath.h"
+#include "testing/Fixtures.h"
 #include "testing/Harness.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -222,6 +225,94 @@ TEST(Bmp, BrokenFilesRaiseTheReadingErrorAndNeverReadOutside) {
     // A file cut in its pixels keeps what it has.
     auto cut = std::vector<std::uint8_t>(good.begin(), good.end() - 8);
     EXPECT_EQ(Read(cut).Width(), 4);
+}
+
+// The pixels a picture shows, whichever way it keeps them.
+QImage Shown(const TBitmap& b) {
+    return b.Image().convertToFormat(QImage::Format_RGB32);
+}
+
+// A screen's picture from a file of a drive is the picture its bytes give, and a file that
+// is missing or no picture fails at the load, as its bytes do; whether its rows are read at
+// the load or later, when first looked at, shows in neither.
+TEST(Bmp, AFileOfADriveLoadsAsItsBytesAndFailsAtTheLoadAsThey) {
+    Harness h;
+    TempFolder cd;
+    DriveMap().Map('D', cd.Root());
+    const std::vector<TColor> palette = {clRed, clLime, clBlue, clYellow};
+    auto dots = [](int x, int y) { return TColor((x * 7 + y * 3) % 4); };
+    // Wide enough that the header is only the start of the file; 101 pixels pad each row.
+    std::vector<std::uint8_t> bottomUp = MakeBmp(101, 60, dots, palette);
+    std::vector<std::uint8_t> topDown = bottomUp;
+    for (int i = 0; i < 4; ++i) topDown[22 + i] = std::uint8_t((-60 >> (8 * i)) & 0xFF);
+    const std::vector<std::uint8_t> colours =
+        MakeBmp(101, 60, [](int x, int) { return RGB(x, 0, 0); });
+    const std::vector<std::uint8_t> cut(bottomUp.begin(), bottomUp.end() - 1000);
+    std::vector<std::uint8_t> notAPicture = bottomUp;
+    notAPicture[0] = 'X';
+    std::vector<std::uint8_t> noRoomForItsTable = bottomUp;
+    noRoomForItsTable[46] = 0; // 256 colours said, then its rows read as the table
+    struct Case {
+        const char* file;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {{"BOTTOMUP.BMP", bottomUp},   {"TOPDOWN.BMP", topDown},
+                 {"COLOURS.BMP", colours},     {"CUT.BMP", cut},
+                 {"NOTAPIC.BMP", notAPicture}, {"ODDTABLE.BMP", noRoomForItsTable}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        cd.Write(c.file, c.bytes);
+        TBitmap fromFile;
+        bool invalid = false;
+        try {
+            fromFile.LoadFromFile(AnsiString("D:\\") + c.file);
+        } catch (const EInvalidGraphic&) {
+            invalid = true;
+        }
+        bool bytesInvalid = false;
+        TBitmap fromBytes;
+        try {
+            fromBytes.LoadFromBytes(c.bytes);
+        } catch (const EInvalidGraphic&) {
+            bytesInvalid = true;
+        }
+        ASSERT_EQ(invalid, bytesInvalid);
+        if (invalid) continue;
+        EXPECT_EQ(fromFile.Width(), fromBytes.Width());
+        EXPECT_EQ(fromFile.Height(), fromBytes.Height());
+        EXPECT_EQ(fromFile.Palette(), fromBytes.Palette());
+        EXPECT_EQ(Shown(fromFile), Shown(fromBytes));
+    }
+    TBitmap missing;
+    EXPECT_THROW(missing.LoadFromFile("D:\\NONE.BMP"), EFOpenError);
+}
+
+// What a picture shows is the file it was loaded from: removed or cut afterwards, the file
+// neither takes the picture away nor raises an error where nothing can be told of it.
+TEST(Bmp, APictureShowsTheFileItWasLoadedFrom) {
+    Harness h;
+    TempFolder cd;
+    DriveMap().Map('D', cd.Root());
+    const std::vector<TColor> palette = {clRed, clLime, clBlue, clYellow};
+    const std::vector<std::uint8_t> bytes = MakeBmp(
+        120, 80, [](int x, int y) { return TColor((x + y) % 4); }, palette);
+    TBitmap expected;
+    expected.LoadFromBytes(bytes);
+
+    const std::string removed = cd.Write("REMOVED.BMP", bytes);
+    TBitmap a;
+    a.LoadFromFile("D:\\REMOVED.BMP");
+    const TBitmap copy = a; // a copy shows the same, read once
+    std::filesystem::remove(removed);
+    EXPECT_EQ(Shown(a), Shown(expected));
+    EXPECT_EQ(Shown(copy), Shown(expected));
+
+    const std::string cutLater = cd.Write("CUTLATER.BMP", bytes);
+    TBitmap b;
+    b.LoadFromFile("D:\\CUTLATER.BMP");
+    std::filesystem::resize_file(cutLater, bytes.size() - 2000);
+    TBitmap cutNow;
+    cutNow.LoadFromBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end() - 2000));
+    EXPECT_EQ(Shown(b), Shown(cutNow));
 }
 
 // A palettised picture read as indices maps, through its colour table, to exactly the pixels

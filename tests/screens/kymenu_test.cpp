@@ -543,6 +543,22 @@ TEST(MenuScreen, TheViewerIsMadeReadyWhileTheMenuShowsWhatItWillOpen) {
     }
 }
 
+// The movie player loads first, on a thread of its own, and the browser's steps wait for it
+// to end: the loader loads one library at a time, and the GUI thread would wait for it.
+TEST(MenuScreen, TheBrowserWaitsForTheMoviePlayerToLoad) {
+    Menu m;
+    m.h.Advance(5000);
+    m.h.Views().Movie()->busy = true;
+    m.Catalog(0, "Uno=CAP\\CAP1.HTM\r\nPeli=MOV\\PELI.AVI\r\n");
+    m.Open(0);
+    m.h.Advance(500);
+    EXPECT_EQ(m.h.Views().Movie()->prepared, 1);
+    EXPECT_EQ(m.h.Views().Web()->prepared, 0);
+    m.h.Views().Movie()->busy = false;
+    m.h.Advance(100);
+    EXPECT_EQ(m.h.Views().Web()->prepared, 2);
+}
+
 // The lever pulled at once, while the steps are still to come, sounds, lights and opens the
 // viewer at the same moments as when the engines were ready long before.
 TEST(MenuScreen, TheLeverKeepsItsTimesWhileTheViewerIsMadeReady) {

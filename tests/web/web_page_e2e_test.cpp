@@ -190,41 +190,50 @@ TEST_F(WebPage, ThePicturePageShowsThePictureCentredOnBlack) {
 
 // A view hidden and shown again with another page (the viewer closed and opened on another
 // file) never shows the page it left, which it last drew, before the new one.
+// A view shown again with a page of the same drive, drawn in the same process as the page it
+// left, and with one of another drive, drawn by another process into a surface of its own.
 TEST_F(WebPage, AViewShownAgainNeverShowsThePageItLeft) {
+    const fs::path other = cd_ / "otra";
+    fs::create_directories(other);
+    ASSERT_TRUE(DriveMap().Map('E', other.string()));
     Write("webs/rojo.htm", "<html><body style='background: #ff0000'></body></html>");
     Write("webs/verde.htm", "<html><body style='background: #00ff00'></body></html>");
-    TForm form;
-    form.SetBounds(10, 10, 320, 240);
-    auto* web = new TWebBrowser1(&form);
-    web->SetBounds(0, 0, 300, 200);
-    web->Navigate("D:\\WEBS\\ROJO.HTM");
-    form.Show();
-    QWidget* window = host_.WidgetOf(form);
-    ASSERT_NE(window, nullptr);
-    auto shown = [&] {
-        const QPoint at = window->mapToGlobal(QPoint(150, 100));
-        return window->screen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixel(0, 0) &
-               0xFFFFFF;
-    };
-    ASSERT_TRUE(RunUntil([&] { return shown() == 0xFF0000u; }));
+    Write("otra/verde.htm", "<html><body style='background: #00ff00'></body></html>");
+    for (const char* next : {"D:\\WEBS\\VERDE.HTM", "E:\\VERDE.HTM"}) {
+        SCOPED_TRACE(next);
+        TForm form;
+        form.SetBounds(10, 10, 320, 240);
+        auto* web = new TWebBrowser1(&form);
+        web->SetBounds(0, 0, 300, 200);
+        web->Navigate("D:\\WEBS\\ROJO.HTM");
+        form.Show();
+        QWidget* window = host_.WidgetOf(form);
+        ASSERT_NE(window, nullptr);
+        auto shown = [&] {
+            const QPoint at = window->mapToGlobal(QPoint(150, 100));
+            return window->screen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixel(0, 0) &
+                   0xFFFFFF;
+        };
+        ASSERT_TRUE(RunUntil([&] { return shown() == 0xFF0000u; }));
 
-    // As the viewer closes: a blank page, the view hidden.
-    web->Navigate("");
-    web->SetVisible(false);
-    Application->ProcessMessages();
-    ASSERT_TRUE(RunUntil([&] { return shown() != 0xFF0000u; }));
-
-    web->Navigate("D:\\WEBS\\VERDE.HTM");
-    web->SetVisible(true);
-    bool leftPageSeen = false;
-    QDeadlineTimer deadline(60'000);
-    while (shown() != 0x00FF00u && !deadline.hasExpired()) {
-        leftPageSeen = leftPageSeen || shown() == 0xFF0000u;
-        host_.WaitForWork(Clock().NowMs() + 2);
+        // As the viewer closes: a blank page, the view hidden.
+        web->Navigate("");
+        web->SetVisible(false);
         Application->ProcessMessages();
+        ASSERT_TRUE(RunUntil([&] { return shown() != 0xFF0000u; }));
+
+        web->Navigate(next);
+        web->SetVisible(true);
+        bool leftPageSeen = false;
+        QDeadlineTimer deadline(60'000);
+        while (shown() != 0x00FF00u && !deadline.hasExpired()) {
+            leftPageSeen = leftPageSeen || shown() == 0xFF0000u;
+            host_.WaitForWork(Clock().NowMs() + 2);
+            Application->ProcessMessages();
+        }
+        EXPECT_EQ(shown(), 0x00FF00u);
+        EXPECT_FALSE(leftPageSeen);
     }
-    EXPECT_EQ(shown(), 0x00FF00u);
-    EXPECT_FALSE(leftPageSeen);
 }
 
 // A page of the CD tries every way it has of reaching the network: none reaches the server,

@@ -1,6 +1,7 @@
 #include "ScriptRunner.h"
 
 #include "Compose.h"
+#include "FirstFrameShown.h"
 #include "Forms.h"
 #include "Presenter.h"
 
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +51,35 @@ constexpr int kScreenPollMs = 2;
 constexpr long long kUntilLimitMs = 60000;
 
 } // namespace
+
+ScriptRunner::ScriptRunner(QtHost& host) : host_(host) {}
+
+ScriptRunner::~ScriptRunner() = default;
+
+void ScriptRunner::Watch() {
+    using Clock = std::chrono::steady_clock;
+    watch_ = std::make_unique<QTimer>();
+    watch_->setTimerType(Qt::PreciseTimer);
+    watch_->setInterval(1);
+    watchStart_ = lastTick_ = Clock::now();
+    longestWaitMs_ = longestWaitAtMs_ = 0;
+    QObject::connect(watch_.get(), &QTimer::timeout, [this] {
+        const Clock::time_point now = Clock::now();
+        const double late = std::chrono::duration<double, std::milli>(now - lastTick_).count() - 1;
+        if (late > longestWaitMs_) {
+            longestWaitMs_ = late;
+            longestWaitAtMs_ = std::chrono::duration<double, std::milli>(now - watchStart_).count();
+        }
+        lastTick_ = now;
+    });
+    watch_->start();
+}
+
+void ScriptRunner::PrintWatched() {
+    watch_.reset();
+    std::printf("longest_wait_ms=%.1f at_ms=%.0f\n", longestWaitMs_, longestWaitAtMs_);
+    std::fflush(stdout);
+}
 
 // What the benchmarks read: the time from the process's start to its first painted frame
 // (both on the kernel's boot clock), the resident memory, the processor time and the page
@@ -89,6 +120,17 @@ void ScriptRunner::StartFromEnvironment() {
     }
     for (std::string line; std::getline(in, line);)
         if (!line.empty() && line[0] != '#') steps_.push_back(line);
+    // Taken before the program makes its windows, so that the mark comes first after the
+    // first paint, before the program's own work for after it.
+    if (std::find(steps_.begin(), steps_.end(), "shown") != steps_.end())
+        host_.AfterFirstFrame([this] {
+            PrintFirstFrameShown();
+            shown_ = true;
+            if (waitingForShown_) {
+                waitingForShown_ = false;
+                Step();
+            }
+        });
     QTimer::singleShot(0, [this] { Step(); });
 }
 
@@ -266,8 +308,17 @@ void ScriptRunner::Step() {
                 Step();
             });
             return;
+        } else if (verb == "shown") {
+            if (!shown_) {
+                waitingForShown_ = true;
+                return;
+            }
         } else if (verb == "stats") {
             PrintStats();
+        } else if (verb == "watch") {
+            Watch();
+        } else if (verb == "watched") {
+            PrintWatched();
         } else if (verb == "quit") {
             Application->Terminate();
             return;

@@ -3,7 +3,7 @@
 // the environment variable KYREL_SCRIPT holds one step a line —
 //   wait MS | move X Y | press X Y | release X Y | click X Y | key [shift+|ctrl+]NAME
 //   until X Y RRGGBB [FORM] | screen X Y [!]RRGGBB [FORM] | hidden FORM | answer | answer-all
-//   | shot PATH [FORM] | stats | quit
+//   | shot PATH [FORM] | shown | stats | watch | watched | quit
 // Coordinates are screen points, except until's, which are the form's own; NAME is F1..F12,
 // Return, Escape, Space or a letter.
 // until waits, up to a minute, for the named top-level form (the main form by default) to
@@ -16,18 +16,26 @@
 // answer waits, as long, for a message box, prints "box: CAPTION: TEXT" on the standard
 // output and presses its first button; answer-all does the same, from then on, for every box
 // that comes, without waiting for one.
+// shown waits for the first frame to be on the screen; the line "shown ..." of
+// FirstFrameShown.h is printed the moment it is, the benchmarks' mark of the launch's end.
 // shot saves the composed window of the named form as PNG; stats prints figures for the
-// benchmarks, one line of NAME=VALUE fields. Input goes through the same queue as the window
-// system's.
+// benchmarks, one line of NAME=VALUE fields. watch starts a toolkit timer due every
+// millisecond, and watched prints "longest_wait_ms=MS at_ms=MS": the longest it waited
+// beyond its due time since watch, and when that wait ended: the longest that input or a
+// timer of the program could have waited meanwhile. Input goes through the same queue as the
+// window system's.
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
 class QtHost;
+class QTimer;
 
 class ScriptRunner {
   public:
-    explicit ScriptRunner(QtHost& host) : host_(host) {}
+    explicit ScriptRunner(QtHost& host);
+    ~ScriptRunner();
     // Reads KYREL_SCRIPT, if set, and starts running it once the message loop runs.
     void StartFromEnvironment();
     bool Failed() const { return failed_; }
@@ -44,12 +52,19 @@ class ScriptRunner {
     // The same for answer: keeps looking for a message box till the deadline.
     void Answer(long long deadlineMs);
     void PrintStats();
+    void Watch();
+    void PrintWatched();
     // Prints the message box that is up, if any, and presses its first button.
     bool AnswerBox();
     QtHost& host_;
     bool answerAll_ = false;
+    bool shown_ = false;
+    bool waitingForShown_ = false;
     std::vector<std::string> steps_;
     std::size_t next_ = 0;
     std::chrono::steady_clock::time_point lastInput_ = std::chrono::steady_clock::now();
     bool failed_ = false;
+    std::unique_ptr<QTimer> watch_;
+    std::chrono::steady_clock::time_point watchStart_, lastTick_;
+    double longestWaitMs_ = 0, longestWaitAtMs_ = 0;
 };

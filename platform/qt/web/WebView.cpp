@@ -49,7 +49,10 @@ void QuietEngineReport(QLoggingCategory* category) {
 // for flags of their own.
 void PrepareEnvironment() {
     const QByteArray userFlags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    QByteArray flags = userFlags.isEmpty() ? "--disable-logging --log-level=3" : userFlags;
+    // Each site's pages share one process, which a page of the site shown again finds
+    // running, as the first chapter after a picture does; sites stay apart all the same.
+    QByteArray flags =
+        userFlags.isEmpty() ? "--disable-logging --log-level=3 --process-per-site" : userFlags;
     // The variable that turns the sandbox off is Qt's; as root the flag does it instead, so
     // that the engine does not say so a second time.
     ::unsetenv("QTWEBENGINE_DISABLE_SANDBOX");
@@ -231,12 +234,19 @@ class Cover final : public QObject {
         limit_.setSingleShot(true);
         QObject::connect(&limit_, &QTimer::timeout, this, &Cover::Lift);
         QObject::connect(&check_, &QTimer::timeout, this, &Cover::LiftIfNew);
-        // Only the end of the load last asked for counts: the page asked for before it (the
-        // blank one as the viewer closed) may end after, while the view still shows the one
-        // it left.
+        // The engine draws each page's process into a surface of its own, which it makes
+        // inside the view when a page goes to another process: each is watched as it comes.
+        view.installEventFilter(this);
+        for (QObject* child : view.children()) child->installEventFilter(this);
+        // Only the load last asked for counts: the page asked for before it (the blank one
+        // as the viewer closed) may end after, while the view still shows the one it left.
         QObject::connect(view.page(), &QWebEnginePage::loadingChanged, this,
                          [this](const QWebEngineLoadingInfo& info) {
                              const auto status = info.status();
+                             if (status == QWebEngineLoadingInfo::LoadStartedStatus) {
+                                 if (IsExpected(info.url())) started_ = true;
+                                 return;
+                             }
                              if (status != QWebEngineLoadingInfo::LoadSucceededStatus &&
                                  status != QWebEngineLoadingInfo::LoadFailedStatus)
                                  return;
@@ -260,7 +270,6 @@ class Cover final : public QObject {
         } else if (sheet_->parentWidget() != parent) {
             sheet_->setParent(parent);
         }
-        if (QWidget* surface = view_.focusProxy()) surface->installEventFilter(this);
         sheet_->setGeometry(view_.geometry());
         sheet_->show();
         sheet_->raise();
@@ -273,7 +282,7 @@ class Cover final : public QObject {
     // A page is asked for: what the view drew so far is not that page.
     void Expect(const QUrl& url) {
         expected_ = url;
-        loaded_ = false;
+        started_ = loaded_ = false;
     }
     void Follow() {
         if (sheet_) sheet_->setGeometry(view_.geometry());
@@ -286,13 +295,20 @@ class Cover final : public QObject {
     }
 
   protected:
-    // Once the page has loaded, the sheet goes as soon as the view's picture is no longer
-    // the page it left: when the view draws, or is about to (the toolkit's timer for a view
-    // it does not draw while the sheet hides it), and every little while in between.
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (loaded_ && !grabbing_ && Covering() &&
-            (e->type() == QEvent::Paint || e->type() == QEvent::Timer))
+    // Once the page asked for has started to load, the sheet goes as soon as the view's
+    // picture is no longer the page it left: when one of its surfaces draws, or is about to
+    // (the toolkit's timer for a surface it does not draw while the sheet hides it), and
+    // every little while once the page has loaded. What the view shows then is that page,
+    // or the engine's blank between two pages, never the page it left: the engine had left
+    // that page for the blank one as the viewer closed.
+    bool eventFilter(QObject* target, QEvent* e) override {
+        if (e->type() == QEvent::ChildAdded && target == &view_) {
+            if (QObject* child = static_cast<QChildEvent*>(e)->child())
+                child->installEventFilter(this);
+        } else if ((started_ || loaded_) && !grabbing_ && Covering() &&
+                   (e->type() == QEvent::Paint || e->type() == QEvent::Timer)) {
             QTimer::singleShot(0, this, &Cover::LiftIfNew);
+        }
         return false;
     }
 
@@ -313,7 +329,9 @@ class Cover final : public QObject {
     }
     void LiftIfNew() {
         if (!Covering()) return;
-        if (!left_.isNull() && Picture() == left_) return;
+        // Where showing the view would do no harm, or where it cannot tell, the load's end
+        // lifts the sheet.
+        if (left_.isNull() ? !loaded_ : Picture() == left_) return;
         drawn_ = expected_;
         Lift();
     }
@@ -326,7 +344,7 @@ class Cover final : public QObject {
     QUrl expected_, drawn_;
     // The view's picture as the sheet went up; none when showing it would do no harm.
     QImage left_;
-    bool loaded_ = false, grabbing_ = false;
+    bool started_ = false, loaded_ = false, grabbing_ = false;
 };
 
 class EngineView final : public kyweb::IWebView {
