@@ -146,8 +146,8 @@ TBitmap::TBitmap(int width, int height) : TBitmap() {
     SetSize(width, height);
 }
 TBitmap::TBitmap(const TBitmap& other)
-    : image_(std::make_unique<QImage>(*other.image_)), palette_(other.palette_),
-      rows_(other.rows_), runs_(other.runs_) {}
+    : image_(std::make_unique<QImage>(*other.image_)), palette_(other.palette_), rows_(other.rows_),
+      runs_(other.runs_) {}
 TBitmap& TBitmap::operator=(const TBitmap& other) {
     if (this != &other) {
         *image_ = *other.image_;
@@ -666,29 +666,57 @@ void TCanvas::CopyRect(const TRect& dest, const TBitmap& source, const TRect& sr
     const uchar* first = from.constBits();
     const qsizetype stride = from.bytesPerLine();
     const int width = area.Width();
+    // Only the rows whose pixels came out otherwise are told as changed: a light drawn again
+    // in the state it was in changes nothing on the screen.
+    int firstChanged = area.Bottom, lastChanged = area.Top - 1;
+    auto took = [&](int y, bool differed) {
+        if (!differed) return;
+        firstChanged = std::min(firstChanged, y);
+        lastChanged = y;
+    };
     if (from.format() == QImage::Format_Indexed8) {
         const QList<QRgb> colours = from.colorTable();
         const QRgb* table = colours.constData();
+        // Each row's colours are looked up into a little room of their own, and go to the
+        // canvas only where they differ from what it holds.
+        constexpr int kChunk = 256;
+        QRgb looked[kChunk];
         for (int y = area.Top; y < area.Bottom; ++y) {
             const uchar* in = first + (y - dy) * stride + (area.Left - dx);
             QRgb* out = rows[y] + area.Left;
-            // Four at a time: the loop's own work then weighs little beside the lookups.
-            int i = 0;
-            for (; i + 4 <= width; i += 4) {
-                out[i] = table[in[i]];
-                out[i + 1] = table[in[i + 1]];
-                out[i + 2] = table[in[i + 2]];
-                out[i + 3] = table[in[i + 3]];
+            bool differed = false;
+            for (int at = 0; at < width; at += kChunk) {
+                const int n = std::min(kChunk, width - at);
+                const uchar* src = in + at;
+                // Four at a time: the loop's own work then weighs little beside the lookups.
+                int i = 0;
+                for (; i + 4 <= n; i += 4) {
+                    looked[i] = table[src[i]];
+                    looked[i + 1] = table[src[i + 1]];
+                    looked[i + 2] = table[src[i + 2]];
+                    looked[i + 3] = table[src[i + 3]];
+                }
+                for (; i < n; ++i) looked[i] = table[src[i]];
+                const std::size_t bytes = std::size_t(n) * sizeof(QRgb);
+                if (std::memcmp(out + at, looked, bytes) == 0) continue;
+                std::memcpy(out + at, looked, bytes);
+                differed = true;
             }
-            for (; i < width; ++i) out[i] = table[in[i]];
+            took(y, differed);
         }
     } else {
-        for (int y = area.Top; y < area.Bottom; ++y)
-            std::memcpy(rows[y] + area.Left, first + (y - dy) * stride + (area.Left - dx) * 4,
-                        std::size_t(width) * sizeof(QRgb));
+        const std::size_t bytes = std::size_t(width) * sizeof(QRgb);
+        for (int y = area.Top; y < area.Bottom; ++y) {
+            const uchar* in = first + (y - dy) * stride + (area.Left - dx) * 4;
+            QRgb* out = rows[y] + area.Left;
+            if (std::memcmp(out, in, bytes) == 0) continue;
+            std::memcpy(out, in, bytes);
+            took(y, true);
+        }
     }
-    Changed(TRect{area.Left - t.origin.X, area.Top - t.origin.Y, area.Right - t.origin.X,
-                  area.Bottom - t.origin.Y});
+    if (firstChanged <= lastChanged)
+        Changed(TRect{area.Left - t.origin.X, firstChanged - t.origin.Y, area.Right - t.origin.X,
+                      lastChanged + 1 - t.origin.Y});
 }
 
 void TCanvas::FrameRgn(const Region& region, TColor color) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -429,6 +430,59 @@ TEST(Canvas, DrawingOnABitmapAndCopyingRectangles) {
     // A copy from beyond the source's edge copies only what the source has.
     dst.Canvas().CopyRect({8, 8, 12, 12}, src, {8, 8, 12, 12});
     EXPECT_EQ(dst.Pixel(9, 9), clRed);
+}
+
+// A copy tells its canvas's watcher of the rows it changed and of no others: a light drawn
+// again in the state it shows changes nothing, and costs the screen nothing. The same from a
+// palettised picture and from a true-colour one.
+TEST(Canvas, ACopyTellsOnlyOfTheRowsItChanged) {
+    Harness h;
+    const std::uint32_t red = 0xFF0000, blue = 0x0000FF;
+    TBitmap palettised;
+    // 300 pixels wide: a row is looked up in more than one piece.
+    palettised.LoadFromBytes(
+        Bmp(300, 3, 8, {red, blue},
+            {std::vector<std::uint8_t>(300, 0), std::vector<std::uint8_t>(300, 1),
+             std::vector<std::uint8_t>(300, 0)}));
+    TBitmap trueColour(300, 3);
+    trueColour.Canvas().Brush.Color = clRed;
+    trueColour.Canvas().FillRect({0, 0, 300, 3});
+    trueColour.Canvas().Brush.Color = clBlue;
+    trueColour.Canvas().FillRect({0, 1, 300, 2});
+    for (const TBitmap* source : {&palettised, &trueColour}) {
+        const char* kind = source == &palettised ? "palettised" : "true colour";
+        TBitmap surface(310, 10);
+        std::vector<TRect> told;
+        surface.Canvas().OnChange = [&](const TRect& r) { told.push_back(r); };
+        const TRect to{5, 4, 305, 7}, from{0, 0, 300, 3};
+        struct Case {
+            const char* what;
+            std::function<void()> before;
+            std::vector<TRect> expected;
+        };
+        const Case cases[] = {
+            {"the first copy", [] {}, {to}},
+            {"the same again", [] {}, {}},
+            {"over a pixel changed at the right end of the middle row",
+             [&] { surface.Image().setPixel(304, 5, 0xFF00FF00); },
+             {TRect{5, 5, 305, 6}}},
+            {"over the first and last rows changed",
+             [&] {
+                 surface.Image().setPixel(5, 4, 0xFF00FF00);
+                 surface.Image().setPixel(100, 6, 0xFF00FF00);
+             },
+             {to}},
+        };
+        for (const Case& c : cases) {
+            c.before();
+            told.clear();
+            surface.Canvas().CopyRect(to, *source, from);
+            EXPECT_EQ(told, c.expected) << kind << ", " << c.what;
+            EXPECT_EQ(surface.Pixel(304, 5), clBlue) << kind << ", " << c.what;
+            EXPECT_EQ(surface.Pixel(5, 4), clRed) << kind << ", " << c.what;
+            EXPECT_EQ(surface.Pixel(100, 6), clRed) << kind << ", " << c.what;
+        }
+    }
 }
 
 TEST(Canvas, FrameRgnOutlinesTheInsideOfTheEdge) {
