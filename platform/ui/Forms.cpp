@@ -418,10 +418,17 @@ void TApplication::PaintPass() {
 
 void TApplication::TimerPass() {
     std::uint64_t now = Clock().NowMs();
-    std::vector<std::pair<std::uint64_t, TTimer*>> due;
+    // The list of a pass before, its room kept: a pass runs at every wake-up. A tick that
+    // runs a pass of its own (a wait with messages) finds it taken and makes another.
+    std::vector<std::pair<std::uint64_t, TTimer*>> due = std::move(dueTimers_);
+    due.clear();
+    // By when each fell due, those due alike in the order they were made.
     for (TTimer* t : timers_)
-        if (auto d = t->Due(); d && *d <= now) due.emplace_back(*d, t);
-    std::stable_sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        if (auto d = t->Due(); d && *d <= now)
+            due.emplace(
+                std::upper_bound(due.begin(), due.end(), *d,
+                                 [](std::uint64_t when, auto& e) { return when < e.first; }),
+                *d, t);
     for (auto& [when, t] : due) {
         // A tick may free or stop another timer.
         if (std::find(timers_.begin(), timers_.end(), t) == timers_.end()) continue;
@@ -434,6 +441,7 @@ void TApplication::TimerPass() {
             HandleException(e);
         }
     }
+    dueTimers_ = std::move(due);
 }
 
 void TApplication::RegisterTimer(TTimer* t) {

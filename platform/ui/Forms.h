@@ -274,6 +274,8 @@ class TApplication : public TObject {
     std::deque<std::function<void()>> idle_;
     std::vector<TWinControl*> topLevels_;
     std::vector<TTimer*> timers_;
+    // The timers a pass found due, kept for the next pass's use (see TimerPass).
+    std::vector<std::pair<std::uint64_t, TTimer*>> dueTimers_;
     // NextTimerDue's list, kept from one call to the next: it is asked at every wait.
     mutable std::vector<std::pair<std::uint64_t, std::uint64_t>> ticks_;
     std::vector<TForm*> modalStack_;

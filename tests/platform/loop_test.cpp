@@ -85,6 +85,27 @@ TEST(Timer, TicksCloseTogetherShareAWakeUpThatIsNeverEarlyNorLateByMoreThanATwen
     EXPECT_EQ(c, (std::vector<std::uint64_t>{108, 208, 308}));
 }
 
+// Timers found due in one pass tick by when they fell due, those due alike in the order they
+// were made; a tick that lets the loop run meanwhile (a wait with messages) leaves no timer
+// ticking twice nor skipped.
+TEST(Timer, TimersDueInOnePassTickInTheirOrderOnceEachThoughATickRunsTheLoop) {
+    Harness h;
+    std::vector<std::string> order;
+    TTimer late, early, alike; // due at 30, 10 and 30
+    late.SetInterval(30);
+    late.OnTimer = [&](TObject*) { order.push_back("late"); };
+    early.SetInterval(10);
+    early.OnTimer = [&](TObject*) {
+        order.push_back("early");
+        if (order.size() == 1) Application->ProcessMessages();
+    };
+    alike.SetInterval(30);
+    alike.OnTimer = [&](TObject*) { order.push_back("alike"); };
+    h.Time().Advance(35);
+    Application->ProcessMessages();
+    EXPECT_EQ(order, (std::vector<std::string>{"early", "late", "alike"}));
+}
+
 TEST(Loop, DispatchesPostedThenPaintsThenTimers) {
     Harness h;
     std::vector<std::string> order;
