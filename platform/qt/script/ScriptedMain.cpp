@@ -3,9 +3,42 @@
 #include "QtMain.h"
 #include "ScriptRunner.h"
 
+#include <execinfo.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <memory>
 
 namespace {
+
+// A test build that dies of a fault says where on its standard error, for the test's log:
+// the calls that led there, then the fault's own end as ever.
+void ReportFault(int signal) {
+    const char* name = strsignal(signal);
+    const char head[] = "kyrel: died of ";
+    (void)!::write(STDERR_FILENO, head, sizeof head - 1);
+    (void)!::write(STDERR_FILENO, name, std::strlen(name));
+    (void)!::write(STDERR_FILENO, "\n", 1);
+    void* calls[64];
+    backtrace_symbols_fd(calls, backtrace(calls, 64), STDERR_FILENO);
+    ::raise(signal); // the handler is gone by now: the default end follows
+}
+
+void ReportFaults() {
+#if defined(__SANITIZE_ADDRESS__)
+    return; // the sanitizer reports them itself, better
+#endif
+    // The unwinder is loaded now, not in the handler.
+    void* warm[1];
+    backtrace(warm, 1);
+    struct sigaction action {};
+    action.sa_handler = ReportFault;
+    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT})
+        sigaction(signal, &action, nullptr);
+}
 
 class Scripted final : public TQtRunExtension {
   public:
@@ -22,6 +55,7 @@ class Scripted final : public TQtRunExtension {
 } // namespace
 
 int main(int argc, char** argv) {
+    ReportFaults();
     Scripted scripted;
     return RunQtProgram(ProgramEntry(), argc, argv, &scripted);
 }
