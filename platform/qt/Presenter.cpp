@@ -229,6 +229,7 @@ class QtHost::Window final : public QWidget {
         IPictureSender* sender = Sender();
         // A window without a picture of its size (resized) is composed whole at its next paint.
         if (!ShownIsCurrentSize()) return update();
+        if (sender && !shownShared_) TakeShownIntoShared(*sender);
         QRegion changed;
         int sent = 0;
         for (const TRect& r : damage) {
@@ -275,9 +276,11 @@ class QtHost::Window final : public QWidget {
         // The whole window is composed when it has no picture of the right size yet; after
         // that Present keeps the picture current, and a paint only copies from it.
         if (!ShownIsCurrentSize()) {
-            // Where the window system can read it as it is, the changes are sent from it.
+            // Where the window system can read it as it is, the changes are sent from it. The
+            // first frame does not wait for the sender's questions to the window system: its
+            // picture moves there at the first change after it.
             shown_ = QImage();
-            IPictureSender* sender = WindowSender();
+            IPictureSender* sender = host_.frames_ > 0 ? WindowSender() : nullptr;
             shown_ = sender ? sender->SharedPicture(form_.Width(), form_.Height()) : QImage();
             shownShared_ = !shown_.isNull();
             if (!shownShared_) {
@@ -378,6 +381,17 @@ class QtHost::Window final : public QWidget {
         return !shown_.isNull() && shown_.width() == form_.Width() &&
                shown_.height() == form_.Height();
     }
+    // Moves the shown picture into memory the window system reads, where the sender has such.
+    void TakeShownIntoShared(IPictureSender& sender) {
+        QImage shared = sender.SharedPicture(shown_.width(), shown_.height());
+        if (shared.isNull()) return;
+        const std::size_t bytes = std::size_t(shown_.width()) * 4;
+        for (int y = 0; y < shown_.height(); ++y)
+            std::memcpy(shared.scanLine(y), shown_.constScanLine(y), bytes);
+        shown_ = std::move(shared);
+        shownShared_ = true;
+    }
+
     // Copies the area's rows, as composed, into the shown picture where they differ; returns
     // the first row that differed and the row after the last (of the area), equal when none
     // did.

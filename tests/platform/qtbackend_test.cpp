@@ -247,8 +247,9 @@ TEST(QtPresenter, ChangesGoStraightToTheWindowSystemAsComposed) {
         InstalledQtHost installed;
         QtHost& host = installed.host;
         std::vector<Sent> sent;
-        int flushes = 0;
+        int flushes = 0, made = 0;
         host.SetPictureSenders([&](QWidget&) {
+            ++made;
             auto r = std::make_unique<Recorder>();
             r->sharing = sharing;
             r->sent = &sent;
@@ -274,6 +275,9 @@ TEST(QtPresenter, ChangesGoStraightToTheWindowSystemAsComposed) {
                 Application->ProcessMessages();
                 QCoreApplication::processEvents();
             }
+            // The first frame goes the toolkit's way, without waiting for a sender's
+            // questions to the window system.
+            EXPECT_EQ(made, 0);
             QWidget* window = host.WidgetOf(form);
             ASSERT_NE(window, nullptr);
             QWidget view(window); // a view of the toolkit's, as a browser is
