@@ -5,7 +5,8 @@
 #                  run (the web module and engine load, the renderer process starts);
 #   picture warm   then, after CRUZ, to a picture's page (the picture on black);
 #   page warm      then to the first chapter's page again;
-#   movie cold     then to the movie's first frame (libmpv loads at this first movie);
+#   movie cold     then to the movie's first frame, the first movie of the run (its player
+#                  loaded under the menu, whose section holds a movie);
 #   movie warm     then to the movie's first frame again.
 # Each figure includes the 150 ms that the lever stays lit before the viewer shows.
 # Each run is a fresh program. Several builds are measured in turn, run by run (A B A B ...),
