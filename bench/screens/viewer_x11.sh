@@ -2,7 +2,7 @@
 # How soon the viewer shows what the menu's lever opens, in the real kyrel on the demo CD in a
 # real X window (a 1024 x 768 Xvfb of its own, no window manager), read off the screen itself:
 #   page cold      the lever to the first chapter's page on screen, the first page of the
-#                  run (the web module and engine load, the renderer process starts);
+#                  run (the engine started under the menu; the page's renderer starts);
 #   picture warm   then, after CRUZ, to a picture's page (the picture on black);
 #   page warm      then to the first chapter's page again;
 #   movie cold     then to the movie's first frame, the first movie of the run (its player
