@@ -324,15 +324,19 @@ std::optional<std::uint64_t> TApplication::NextTimerDue() const {
     return wake;
 }
 
+bool TApplication::HasQueuedWork() const {
+    return !queue_.empty() || paintPending_ || !idle_.empty();
+}
+
 bool TApplication::HasPendingWork() const {
-    if (!queue_.empty() || paintPending_ || !idle_.empty()) return true;
+    if (HasQueuedWork()) return true;
     auto due = NextTimerDue();
     return due && *due <= Clock().NowMs();
 }
 
 void TApplication::WaitForWork(std::optional<std::uint64_t> deadline) {
     // HasPendingWork, with the next timer's due time kept for the wait.
-    if (!queue_.empty() || paintPending_ || !idle_.empty()) return;
+    if (HasQueuedWork()) return;
     auto due = NextTimerDue();
     if (due && *due <= Clock().NowMs()) return;
     if (!deadline) {

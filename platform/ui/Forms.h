@@ -264,6 +264,8 @@ class TApplication : public TObject {
     void PaintTree(TWinControl* w);
     void TimerPass();
     std::optional<std::uint64_t> NextTimerDue() const;
+    // Posted work, a paint or an idle step waiting (timers aside).
+    bool HasQueuedWork() const;
     void TrackHover(TControl* now);
     bool InputAllowed(TControl* c) const;
 

@@ -45,6 +45,33 @@ struct InstalledQtHost {
     }
 };
 
+// A navy form with a red panel under a blue one and a lime one beside them, shown by the
+// window system and painted whole once.
+struct PanelsShown {
+    TForm form;
+    TPanel* under;
+    TPanel* beside;
+    explicit PanelsShown(QtHost& host) {
+        form.SetBounds(0, 0, 120, 80);
+        form.SetColor(clNavy);
+        under = Panel(10, 10, 40, clRed);
+        Panel(0, 0, 60, clBlue); // over it
+        beside = Panel(70, 10, 40, clLime);
+        form.Show();
+        for (int i = 0; i < 5 && host.Painted().events == 0; ++i) {
+            Application->ProcessMessages();
+            QCoreApplication::processEvents();
+        }
+    }
+    TPanel* Panel(int left, int top, int size, TColor colour) {
+        auto* p = new TPanel(&form);
+        p->BevelOuter = bvNone;
+        p->SetBounds(left, top, size, size);
+        p->SetColor(colour);
+        return p;
+    }
+};
+
 } // namespace
 
 TEST(QtPlatform, AWaylandSessionGoesThroughItsXServerUnlessTheUserChose) {
@@ -154,24 +181,10 @@ TEST(QtPresenter, OnlyRectanglesWhosePixelsChangedAreSent) {
     InstalledQtHost installed;
     QtHost& host = installed.host;
     {
-        TForm form;
-        form.SetBounds(0, 0, 120, 80);
-        auto panel = [&](int left, int top, int size, TColor colour) {
-            auto* p = new TPanel(&form);
-            p->BevelOuter = bvNone;
-            p->SetBounds(left, top, size, size);
-            p->SetColor(colour);
-            return p;
-        };
-        TPanel* under = panel(10, 10, 40, clRed);
-        panel(0, 0, 60, clBlue); // over it
-        TPanel* beside = panel(70, 10, 40, clLime);
-        form.Show();
-        // Until the window system has shown the window and it has been painted whole.
-        for (int i = 0; i < 5 && host.Painted().events == 0; ++i) {
-            Application->ProcessMessages();
-            QCoreApplication::processEvents();
-        }
+        PanelsShown panels(host);
+        TForm& form = panels.form;
+        TPanel* const under = panels.under;
+        TPanel* const beside = panels.beside;
         QWidget* window = host.WidgetOf(form);
         ASSERT_NE(window, nullptr);
         auto shown = [&](int x, int y) { return window->grab().toImage().pixel(x, y) & 0xFFFFFF; };
@@ -257,24 +270,10 @@ TEST(QtPresenter, ChangesGoStraightToTheWindowSystemAsComposed) {
             return r;
         });
         {
-            TForm form;
-            form.SetBounds(0, 0, 120, 80);
-            form.SetColor(clNavy);
-            auto panel = [&](int left, int top, int size, TColor colour) {
-                auto* p = new TPanel(&form);
-                p->BevelOuter = bvNone;
-                p->SetBounds(left, top, size, size);
-                p->SetColor(colour);
-                return p;
-            };
-            TPanel* under = panel(10, 10, 40, clRed);
-            panel(0, 0, 60, clBlue); // over it
-            TPanel* beside = panel(70, 10, 40, clLime);
-            form.Show();
-            for (int i = 0; i < 5 && host.Painted().events == 0; ++i) {
-                Application->ProcessMessages();
-                QCoreApplication::processEvents();
-            }
+            PanelsShown panels(host);
+            TForm& form = panels.form;
+            TPanel* const under = panels.under;
+            TPanel* const beside = panels.beside;
             // The first frame goes the toolkit's way, without waiting for a sender's
             // questions to the window system.
             EXPECT_EQ(made, 0);

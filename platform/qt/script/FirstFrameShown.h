@@ -17,18 +17,24 @@
 #include <xcb/xcb.h>
 #endif
 
+// The process's resident memory now, in kB, as the kernel counts it.
+inline long ResidentKb() {
+    long rssKb = 0;
+    if (std::ifstream status("/proc/self/status"); status)
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmRSS:", 0) == 0) rssKb = std::atol(line.c_str() + 6);
+    return rssKb;
+}
+
 inline void PrintFirstFrameShown() {
 #ifdef KYREL_HAVE_XCB
     if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
         std::free(xcb_get_input_focus_reply(x11->connection(),
                                             xcb_get_input_focus(x11->connection()), nullptr));
 #endif
-    long rssKb = 0;
-    if (std::ifstream status("/proc/self/status"); status)
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind("VmRSS:", 0) == 0) rssKb = std::atol(line.c_str() + 6);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("shown rss_kb=%ld page_faults=%ld\n", rssKb, usage.ru_minflt + usage.ru_majflt);
+    std::printf("shown rss_kb=%ld page_faults=%ld\n", ResidentKb(),
+                usage.ru_minflt + usage.ru_majflt);
     std::fflush(stdout);
 }

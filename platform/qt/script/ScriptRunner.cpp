@@ -93,10 +93,7 @@ void ScriptRunner::PrintStats() {
         for (int i = 3; i <= 22 && fields >> field; ++i)
             if (i == 22) startBootMs = std::stod(field) * 1000.0 / double(sysconf(_SC_CLK_TCK));
     }
-    long rssKb = 0;
-    if (std::ifstream status("/proc/self/status"); status)
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind("VmRSS:", 0) == 0) rssKb = std::atol(line.c_str() + 6);
+    const long rssKb = ResidentKb();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     double cpuMs = usage.ru_utime.tv_sec * 1000.0 + usage.ru_utime.tv_usec / 1000.0 +
