@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
     bool show = false;
     for (int i = 1; i < argc; ++i) show = show || std::strcmp(argv[i], "--show") == 0;
     int qtArgc = 1;
+    PrepareApplicationForPages();
     QApplication app(qtArgc, argv);
     TSystem system;
     QtHost host;

@@ -313,12 +313,18 @@ MoviePlayer::MoviePlayer(Callbacks callbacks, Largest largest) : impl_(std::make
     if (!p.mpv) throw std::runtime_error("libmpv cannot start a player");
 
     // Quiet and alone: no terminal, no configuration or scripts of the user's, no keys or
-    // on-screen controls of libmpv's own; the pictures come to us.
+    // on-screen controls of libmpv's own; the pictures come to us. Nor libmpv's built-in
+    // scripts: each runs on a thread of its own, and the overlays of the statistics and the
+    // console make the subtitle renderer read the desktop's font configuration there, while
+    // the player is idle under the menu and the browser's engine loads.
     p.Option("terminal", "no");
     p.Option("msg-level", "all=no");
     p.Option("config", "no");
     p.Option("load-scripts", "no");
     p.Option("ytdl", "no");
+    p.Option("load-stats-overlay", "no");
+    p.Option("load-osd-console", "no");
+    p.Option("load-auto-profiles", "no");
     p.Option("input-default-bindings", "no");
     p.Option("input-vo-keyboard", "no");
     p.Option("osc", "no");

@@ -1,6 +1,7 @@
 #include "Shell.h"
 
 #include "DriveFile.h"
+#include "Environment.h"
 #include "FileUrl.h"
 
 #include "SysUtils.h"
@@ -19,8 +20,6 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -334,8 +333,14 @@ int HostShell::Spawn(const std::string& program, const std::vector<std::string>&
     posix_spawnattr_setflags(&attributes,
                              POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
+    // The user's environment, not the one the program set for its own libraries.
+    std::vector<std::string> environment = StartedProgramsEnvironment();
+    std::vector<char*> envp;
+    for (auto& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
     pid_t pid = 0;
-    int error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    int error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     switch (error) {

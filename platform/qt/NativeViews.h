@@ -7,8 +7,9 @@
 // first gets a page or a window. Making a browser only checks that the module and the
 // engine's helper program are there, and fails when they are not.
 void RegisterWebBrowserClass();
-// Before the application is made: what a browser drawn through OpenGL (QT_QUICK_BACKEND
-// other than "software") needs of it.
+// At the program's start, before the application is made and before any thread: the web
+// engine's variables (Environment.h), and what a browser drawn through OpenGL
+// (QT_QUICK_BACKEND other than "software") needs of the application.
 void PrepareApplicationForPages();
 // The same, with the module looked for in these files, the first that loads taken.
 void RegisterWebBrowserClass(std::vector<std::string> moduleFiles);

@@ -5,6 +5,7 @@
 #include "Accessibility.h"
 #include "Dialogs.h"
 #include "DisplayScale.h"
+#include "Environment.h"
 #include "Forms.h"
 #include "Graphics.h"
 #include "HostSystem.h"
@@ -90,7 +91,7 @@ int RunQtProgram(const TProgramEntry& program, int argc, char** argv, TQtRunExte
     }
     if (auto platform = DefaultQtPlatform(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
                                           std::getenv("WAYLAND_DISPLAY")))
-        ::setenv("QT_QPA_PLATFORM", platform->c_str(), 1);
+        SetOwnVariable("QT_QPA_PLATFORM", *platform);
 
     // The windows change in small boxes (a ball's frame, a light), often the same box again.
     // Through shared memory every such change waits for the X server to confirm the one
@@ -98,13 +99,14 @@ int RunQtProgram(const TProgramEntry& program, int argc, char** argv, TQtRunExte
     // request itself, they cost the program and the server less. QT_XCB_NO_MITSHM=0 keeps
     // shared memory (the toolkit itself only asks whether the variable is set).
     if (const char* noShm = std::getenv("QT_XCB_NO_MITSHM"); !noShm)
-        ::setenv("QT_XCB_NO_MITSHM", "1", 1);
+        SetOwnVariable("QT_XCB_NO_MITSHM", "1");
     else if (std::string(noShm) == "0")
-        ::unsetenv("QT_XCB_NO_MITSHM");
+        SetOwnVariable("QT_XCB_NO_MITSHM", std::nullopt);
+    // The last of the program's own variables (Environment.h): from here on threads run.
+    PrepareApplicationForPages();
 
     // Read while the application connects to the display below.
     TFontPreload::ReadConfigurationEarly();
-    PrepareApplicationForPages();
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication qt(qtArgc, qtArgv);

@@ -6,6 +6,7 @@
 // report to the program through the adapter here, which hands the reports to the program's
 // queue.
 #include "DriveFile.h"
+#include "Environment.h"
 #include "Forms.h"
 #include "NativeViews.h"
 #include "WebBrowser.h"
@@ -17,6 +18,7 @@
 #include <QLibraryInfo>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -37,15 +39,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// The engine's view draws with the toolkit's software scene graph unless the user chose
-// another: the pages of a CD need no graphics card, and a view drawn through OpenGL would
-// turn the whole window into an OpenGL surface, made anew when the first page shows (the
-// desktop sees a new window), composed through OpenGL at each change of any of its pixels,
-// and heavier by the OpenGL driver (some 40 MB and 130 ms without a graphics card).
-void ChooseSceneGraph() {
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
-}
 
 QtMessageHandler previousHandler = nullptr;
 
@@ -117,7 +110,6 @@ kyweb::IWebModule& OpenModule(const std::vector<std::string>& files) {
     std::string why = "the browser module is not installed";
     for (const std::string& file : files) {
         if (auto it = opened.find(file); it != opened.end()) return *it->second;
-        ChooseSceneGraph();
         if (!previousHandler && qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
             previousHandler = qInstallMessageHandler(QuietEngineWarnings);
         void* lib = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -265,12 +257,36 @@ std::vector<std::string> WebModuleFiles(const std::string& programFolder) {
 }
 
 void PrepareApplicationForPages() {
+    // The engine's view draws with the toolkit's software scene graph unless the user chose
+    // another: the pages of a CD need no graphics card, and a view drawn through OpenGL would
+    // turn the whole window into an OpenGL surface, made anew when the first page shows (the
+    // desktop sees a new window), composed through OpenGL at each change of any of its
+    // pixels, and heavier by the OpenGL driver (some 40 MB and 130 ms without a graphics card).
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        SetOwnVariable("QT_QUICK_BACKEND", "software");
+    // The engine's own flags, unless the user gave flags of their own: its log lines stay off
+    // the terminal, and each site's pages share one process, which a page of the site shown
+    // again finds running, as the first chapter after a picture does; sites stay apart all
+    // the same. Chromium refuses to run as root inside its sandbox: only then does the engine
+    // run without it (the module tells the user). The variable that turns the sandbox off is
+    // the toolkit's; as root the flag does it instead, so that the engine does not say so a
+    // second time.
+    const QByteArray userFlags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    std::string flags = userFlags.isEmpty() ? "--disable-logging --log-level=3 --process-per-site"
+                                            : userFlags.toStdString();
+    if (::geteuid() == 0) flags += " --no-sandbox";
+    SetOwnVariable("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    SetOwnVariable("QTWEBENGINE_DISABLE_SANDBOX", std::nullopt);
+    // The engine itself sets this variable for the OpenGL driver as it starts, among the
+    // threads of the menu's movie player; set here already, with the engine's value, the
+    // engine's setting only replaces the value and never grows the table others read.
+    SetOwnVariable("force_s3tc_enable", "true");
+
     // A view drawn through OpenGL hands its pictures to the window through the context that
     // every OpenGL context of the application shares its textures with, which the toolkit
     // makes with the application only when asked before. The software scene graph, the
     // program's own choice, needs none, and the program does not pay for one.
-    const QByteArray chosen = qgetenv("QT_QUICK_BACKEND");
-    if (!chosen.isEmpty() && chosen != "software") {
+    if (qgetenv("QT_QUICK_BACKEND") != "software") {
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         return;
     }
@@ -280,7 +296,7 @@ void PrepareApplicationForPages() {
     // and a thread for each core where the driver draws in software. Without the toolkit's
     // OpenGL on X, the engine composes its pages in software, as the scene graph draws them.
     if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
-        qputenv("QT_XCB_GL_INTEGRATION", "none");
+        SetOwnVariable("QT_XCB_GL_INTEGRATION", "none");
 }
 
 void RegisterWebBrowserClass(std::vector<std::string> moduleFiles) {

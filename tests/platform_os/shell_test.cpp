@@ -1,5 +1,6 @@
 // The host shell: argument splitting, path translation, starting programs and documents,
 // and the system's result codes.
+#include "Environment.h"
 #include "Shell.h"
 #include "SysUtils.h"
 #include "testing/FakeShell.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sys/wait.h>
 
@@ -202,6 +204,44 @@ TEST_F(HostShellTest, WinExec) {
     EXPECT_EQ(shell_.WinExec("E:\\BIN\\NADA.EXE", 1), unsigned(SE_ERR_FNF));
     EXPECT_EQ(shell_.WinExec("E:\\IE401\\IE4SETUP.EXE", 1), unsigned(SE_ERR_PNF));
     EXPECT_EQ(shell_.WinExec("", 1), unsigned(SE_ERR_FNF));
+}
+
+TEST_F(HostShellTest, AStartedProgramRunsWithTheUsersEnvironmentNotTheProgramsOwn) {
+    // The user's environment as the program found it at its start.
+    ::setenv("KYREL_T_CHANGED", "user's", 1);
+    ::setenv("KYREL_T_REMOVED", "user's", 1);
+    ::unsetenv("KYREL_T_ADDED");
+    // What the program sets for its own libraries.
+    SetOwnVariable("KYREL_T_CHANGED", "own");
+    SetOwnVariable("KYREL_T_CHANGED", "own again");
+    SetOwnVariable("KYREL_T_REMOVED", std::nullopt);
+    SetOwnVariable("KYREL_T_ADDED", "own");
+    EXPECT_STREQ(std::getenv("KYREL_T_CHANGED"), "own again");
+    EXPECT_EQ(std::getenv("KYREL_T_REMOVED"), nullptr);
+    EXPECT_STREQ(std::getenv("KYREL_T_ADDED"), "own");
+
+    const std::string envOut = tree_.Path("env.out");
+    ScopedEnv dumped("ARGV_DUMP_ENV_OUT", envOut.c_str());
+    ASSERT_EQ(shell_.WinExec("E:\\BIN\\TOOL", SW_SHOWNORMAL), kWinExecStarted);
+    Received();
+    const std::string text = ReadHostFile(envOut);
+    std::vector<std::string> entries;
+    for (std::size_t start = 0, end; (end = text.find('\0', start)) != std::string::npos;
+         start = end + 1)
+        entries.push_back(text.substr(start, end - start));
+    auto has = [&](const std::string& entry) {
+        return std::find(entries.begin(), entries.end(), entry) != entries.end();
+    };
+    auto named = [&](const std::string& name) {
+        return std::any_of(entries.begin(), entries.end(),
+                           [&](const std::string& e) { return e.rfind(name + '=', 0) == 0; });
+    };
+    EXPECT_TRUE(has("KYREL_T_CHANGED=user's")) << text;
+    EXPECT_TRUE(has("KYREL_T_REMOVED=user's")) << text;
+    EXPECT_FALSE(named("KYREL_T_ADDED")) << text;
+    // The rest of the environment, as it is now.
+    EXPECT_TRUE(has("ARGV_DUMP_ENV_OUT=" + envOut)) << text;
+    EXPECT_TRUE(has("ARGV_DUMP_OUT=" + out_)) << text;
 }
 
 TEST(FakeShell, RecordsEveryRequestAndAnswersAsTold) {

@@ -1,5 +1,7 @@
 // The process's entry of a program's test build: its run on the Qt backend, steered by the
-// script that KYREL_SCRIPT names, if any. A script that fails ends the process with status 3.
+// script that KYREL_SCRIPT names, if any. A script that fails ends the process with status 3,
+// and so does a run whose environment gained a variable after its start, while its threads
+// ran (Environment.h).
 #include "QtMain.h"
 #include "ScriptRunner.h"
 
@@ -7,8 +9,13 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <set>
+#include <string>
+
+extern char** environ;
 
 namespace {
 
@@ -40,15 +47,35 @@ void ReportFaults() {
         sigaction(signal, &action, nullptr);
 }
 
+std::set<std::string> VariableNames() {
+    std::set<std::string> names;
+    for (char** e = environ; *e; ++e) {
+        const char* equals = std::strchr(*e, '=');
+        names.emplace(*e, equals ? equals - *e : std::strlen(*e));
+    }
+    return names;
+}
+
 class Scripted final : public TQtRunExtension {
   public:
     void Started(QtHost& host) override {
+        atStart_ = VariableNames();
         runner_ = std::make_unique<ScriptRunner>(host);
         runner_->StartFromEnvironment();
     }
-    int ExitStatus(int status) override { return runner_ && runner_->Failed() ? 3 : status; }
+    int ExitStatus(int status) override {
+        bool grew = false;
+        for (const std::string& name : VariableNames())
+            if (!atStart_.count(name)) {
+                std::fprintf(stderr, "kyrel: %s was added to the environment after the start\n",
+                             name.c_str());
+                grew = true;
+            }
+        return (runner_ && runner_->Failed()) || grew ? 3 : status;
+    }
 
   private:
+    std::set<std::string> atStart_;
     std::unique_ptr<ScriptRunner> runner_;
 };
 

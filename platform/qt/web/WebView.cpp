@@ -44,23 +44,11 @@ void QuietEngineReport(QLoggingCategory* category) {
         category->setEnabled(QtInfoMsg, false);
 }
 
-// Chromium refuses to run as root inside its sandbox: only then does the engine run without
-// it, and the user is told. Its log lines on the terminal are left out unless the user asks
-// for flags of their own.
-void PrepareEnvironment() {
-    const QByteArray userFlags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    // Each site's pages share one process, which a page of the site shown again finds
-    // running, as the first chapter after a picture does; sites stay apart all the same.
-    QByteArray flags =
-        userFlags.isEmpty() ? "--disable-logging --log-level=3 --process-per-site" : userFlags;
-    // The variable that turns the sandbox off is Qt's; as root the flag does it instead, so
-    // that the engine does not say so a second time.
-    ::unsetenv("QTWEBENGINE_DISABLE_SANDBOX");
-    if (::geteuid() == 0) {
-        flags += " --no-sandbox";
+// The program set the engine's flags at its start (it runs without its sandbox as root, where
+// Chromium refuses it); the user is told as the engine starts.
+void PrepareEngine() {
+    if (::geteuid() == 0)
         std::fputs("kyrel: running as root: the web engine runs without its sandbox\n", stderr);
-    }
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
         previousFilter = QLoggingCategory::installFilter(QuietEngineReport);
     // Pages of the drive scheme are local content, as file: pages were: no page from
@@ -461,7 +449,7 @@ class Module final : public kyweb::IWebModule {
 extern "C" __attribute__((visibility("default"))) kyweb::IWebModule*
 kyrel_web_module(int interfaceVersion, kyweb::IWebProgram* drives) {
     if (interfaceVersion != kyweb::kInterfaceVersion || !drives) return nullptr;
-    static const bool prepared = (PrepareEnvironment(), true);
+    static const bool prepared = (PrepareEngine(), true);
     (void)prepared;
     program = drives;
     static Module module;
