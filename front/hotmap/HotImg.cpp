@@ -89,6 +89,11 @@ const std::vector<TColor>* THotImg::GetPalette() const {
 
 // ---------------------------------------------------------------- drawing
 
+bool THotImg::Opaque() const {
+    return !readingPicture_ && !img_->Empty() && !img_->SeeThrough() && img_->Width() >= Width() &&
+           img_->Height() >= Height();
+}
+
 void THotImg::DrawImgRect(const TRect& r) {
     if (readingPicture_) return;
     if (r == ClientRect())

@@ -39,6 +39,9 @@ class THotImg : public TCustomHotZone {
     // null when the picture is empty or true colour.
     const std::vector<TColor>* GetPalette() const;
 
+    // A picture without see-through pixels that covers the control draws all of it.
+    bool Opaque() const override;
+
   protected:
     bool ImgEmpty() const override { return img_->Empty(); }
     bool ImgHEmpty() const override { return imgH_->Empty(); }

@@ -382,6 +382,10 @@ const TBitmap::OpaqueRuns* TBitmap::RunsToDraw() const {
     return runs_->blended ? nullptr : runs_.get();
 }
 
+bool TBitmap::SeeThrough() const {
+    return Image().hasAlphaChannel();
+}
+
 TColor TBitmap::Pixel(int x, int y) const {
     TakeRows();
     if (!image_->valid(x, y)) return clNone;

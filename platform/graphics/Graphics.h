@@ -74,6 +74,9 @@ class TBitmap {
     bool HasPalette() const { return !palette_.empty(); }
 
     TColor Pixel(int x, int y) const;
+    // Whether pixels of the picture may be see-through: drawn, it may not cover what lies
+    // beneath.
+    bool SeeThrough() const;
     class TCanvas& Canvas();
 
     QImage& Image();

@@ -337,7 +337,14 @@ void TWinControl::PaintNow(const TRect& r) {
     // A fresh surface painted whole takes its memory in one go rather than page by page.
     if (!surfaceDrawn_ && area == ClientRect()) surface_.MapPages();
     surfaceDrawn_ = true;
-    PaintBackground(area);
+    // The background where no opaque control covers the area whole: under the screens' one
+    // picture it would only be painted over.
+    const bool covered = std::any_of(children_.begin(), children_.end(), [&](TControl* child) {
+        return !child->IsWindowed() && child->Visible() &&
+               static_cast<TGraphicControl*>(child)->Opaque() &&
+               IntersectRect(area, child->BoundsRect()) == area;
+    });
+    if (!covered) PaintBackground(area);
     PaintWindow(area);
     for (TControl* child : children_)
         if (!child->IsWindowed() && child->Visible())

@@ -137,6 +137,9 @@ class TGraphicControl : public TControl {
     TCanvas& Canvas();
     // Draws the control; the canvas is clipped to the area being painted.
     virtual void Paint() {}
+    // Whether Paint draws every pixel of the control's rectangle with a pixel of its own, so
+    // that nothing beneath it shows: the parent then does not paint its background there.
+    virtual bool Opaque() const { return false; }
     // Paints the part of the control that lies in the parent's rectangle.
     void PaintArea(const TRect& parentArea);
 

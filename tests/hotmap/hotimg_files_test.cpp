@@ -221,6 +221,23 @@ TEST_F(HotImgOnForm, PictureIsClippedToTheControlAndASmallerOneLeavesTheRestUnpa
     EXPECT_EQ(shot.Pixel(kLeft + 20, kTop + 50), face);
 }
 
+TEST_F(HotImgOnForm, BeyondASmallerNormalPictureARepaintShowsTheWindowBeneath) {
+    // The normal picture ends inside region A's box (10,10)-(50,40), and the control is as
+    // large as before: lit, the box shows the highlighted picture whole; a repaint shows the
+    // window beneath where the normal picture ends, not the light it left there.
+    TBitmap small = Picture(30, 25, NormalPixel);
+    hot->SetImg(&small);
+    hot->SetBounds(kLeft, kTop, kW, kH);
+    h.Dispatch();
+    Move(20, 20);
+    EXPECT_EQ(h.PixelAt(*form, kLeft + 40, kTop + 35), LitPixel(40, 35));
+    Move(200, 150);
+    hot->Invalidate();
+    const TColor face = ColorToRGB(clBtnFace);
+    EXPECT_EQ(h.PixelAt(*form, kLeft + 40, kTop + 35), face);
+    EXPECT_EQ(h.PixelAt(*form, kLeft + 20, kTop + 20), NormalPixel(20, 20));
+}
+
 TEST_F(HotImgOnForm, LitBoxTakesTheSameCoordinatesOfASmallerHighlightedPicture) {
     // The highlighted picture ends inside region A's box (10,10)-(50,40): beyond its
     // edge the box keeps what the window showed.
