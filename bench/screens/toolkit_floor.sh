@@ -6,7 +6,8 @@
 # from the launch to the first frame (timed by this script, so a millisecond or two of the
 # shell's own start is in it). Usage:
 #   bench/screens/toolkit_floor.sh [-n RUNS] [-s SECONDS] [BUILD_DIR]
-# The environment reaches the programs (QT_XCB_NO_MITSHM=1, as kyrel sets it by default).
+# The environment reaches the programs (QT_XCB_NO_MITSHM=1 draws as kyrel draws a scaled or
+# full-screen window).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../shell/xvfb.sh"

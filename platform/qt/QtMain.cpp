@@ -93,15 +93,20 @@ int RunQtProgram(const TProgramEntry& program, int argc, char** argv, TQtRunExte
                                           std::getenv("WAYLAND_DISPLAY")))
         SetOwnVariable("QT_QPA_PLATFORM", *platform);
 
-    // The windows change in small boxes (a ball's frame, a light), often the same box again.
-    // Through shared memory every such change waits for the X server to confirm the one
-    // before, a round trip and a wake-up of the toolkit's event thread each; sent in the
-    // request itself, they cost the program and the server less. QT_XCB_NO_MITSHM=0 keeps
-    // shared memory (the toolkit itself only asks whether the variable is set).
-    if (const char* noShm = std::getenv("QT_XCB_NO_MITSHM"); !noShm)
-        SetOwnVariable("QT_XCB_NO_MITSHM", "1");
-    else if (std::string(noShm) == "0")
+    // The toolkit draws a window's first frame, the viewer's pages and movies, and all of a
+    // window that is scaled or fills the screen; the presenter sends the rest itself. Through
+    // memory shared with the X server a whole frame needs no copy through the connection (the
+    // first frame shows some 2 ms sooner), but each change waits for the server to confirm
+    // the one before: a round trip and a wake-up of the toolkit's event thread for each of
+    // the small boxes (a ball's frame, a light) that change all the time in a scaled window
+    // or on the whole screen, which is why those go in the requests themselves.
+    // QT_XCB_NO_MITSHM=0 keeps shared memory there (the toolkit itself only asks whether the
+    // variable is set).
+    if (const char* noShm = std::getenv("QT_XCB_NO_MITSHM"); !noShm) {
+        if (display.fullScreen || display.scale != 1) SetOwnVariable("QT_XCB_NO_MITSHM", "1");
+    } else if (std::string(noShm) == "0") {
         SetOwnVariable("QT_XCB_NO_MITSHM", std::nullopt);
+    }
     // The last of the program's own variables (Environment.h): from here on threads run.
     PrepareApplicationForPages();
 
