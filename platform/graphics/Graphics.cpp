@@ -383,7 +383,8 @@ const TBitmap::OpaqueRuns* TBitmap::RunsToDraw() const {
 }
 
 bool TBitmap::SeeThrough() const {
-    return Image().hasAlphaChannel();
+    // Rows still in their file are an 8-bit picture's, which has no see-through pixels.
+    return !rows_ && image_->hasAlphaChannel();
 }
 
 TColor TBitmap::Pixel(int x, int y) const {

@@ -87,6 +87,11 @@ void TImage::Paint() {
     }
 }
 
+bool TImage::Opaque() const {
+    if (Picture.Empty() || Picture.SeeThrough()) return false;
+    return Stretch || (Picture.Width() >= Width() && Picture.Height() >= Height());
+}
+
 // ---------------------------------------------------------------- TPanel
 
 TPanel::TPanel(TWinControl* parent) : TWinControl(parent) {

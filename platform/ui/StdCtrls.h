@@ -18,6 +18,8 @@ class TImage : public TGraphicControl {
     // Call after changing Picture directly.
     void PictureChanged();
     void Paint() override;
+    // A picture without see-through pixels that covers the control, stretched or at its size.
+    bool Opaque() const override;
 };
 
 // A raised or lowered box holding other controls.

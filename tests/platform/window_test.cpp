@@ -221,6 +221,41 @@ TEST(Compose, EachPixelOfAnAreaIsWhatTheWindowShowsThere) {
     }
 }
 
+TEST(Compose, AnImageShowsTheWindowBeneathWhereItsPictureDoesNotReach) {
+    // A 40 x 40 image that showed a lime picture of its size gets a blue one of 20 x 20.
+    struct Case {
+        const char* name;
+        bool stretch, center;
+        TColor at30, at10; // what the window shows at (30, 30) and at (10, 10)
+    } const cases[] = {
+        {"at its place", false, false, clRed, clBlue},
+        {"centred", false, true, clRed, clBlue},
+        {"stretched", true, false, clBlue, clBlue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        TForm form;
+        form.SetBounds(0, 0, 60, 60);
+        form.SetColor(clRed);
+        TImage image(&form);
+        image.SetBounds(0, 0, 40, 40);
+        image.Stretch = c.stretch;
+        image.Center = c.center;
+        image.Picture.SetSize(40, 40);
+        image.Picture.Canvas().Brush = {clLime, bsSolid};
+        image.Picture.Canvas().FillRect(TRect{0, 0, 40, 40});
+        form.Show();
+        ASSERT_EQ(h.PixelAt(form, 30, 30), clLime);
+        image.Picture.SetSize(20, 20);
+        image.Picture.Canvas().Brush = {clBlue, bsSolid};
+        image.Picture.Canvas().FillRect(TRect{0, 0, 20, 20});
+        image.PictureChanged();
+        EXPECT_EQ(h.PixelAt(form, 30, 30), c.at30);
+        EXPECT_EQ(h.PixelAt(form, 10 + (c.center ? 10 : 0), 10 + (c.center ? 10 : 0)), c.at10);
+    }
+}
+
 TEST(Compose, ShowBringsAChildInFrontOfItsSiblings) {
     Harness h;
     TForm top;
