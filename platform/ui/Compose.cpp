@@ -78,6 +78,22 @@ void CopyShape(const Surface& from, const Region& shape, TPoint origin, const TR
     if (black && y < clip.Bottom) Fill(to, TRect{clip.Left, y, clip.Right, clip.Bottom});
 }
 
+// Whether a visible child window of w (placed at origin) covers all of clip with pixels of its
+// own: what w itself shows there is laid over whole, and need not be copied first.
+bool CoveredByChild(const TWinControl& w, TPoint origin, const TRect& clip) {
+    return std::any_of(w.Controls().begin(), w.Controls().end(), [&](const TControl* c) {
+        if (!c->IsWindowed() || !c->Visible()) return false;
+        auto* child = static_cast<const TWinControl*>(c);
+        const TPoint o{origin.X + child->Left(), origin.Y + child->Top()};
+        const TRect own = IntersectRect(Bounds(o.X, o.Y, child->Width(), child->Height()),
+                                        SurfaceOf(*child, o).bounds);
+        if (IntersectRect(clip, own) != clip) return false;
+        const Region* shape = child->WindowRgn();
+        return !shape || shape->ContainsRect(TRect{clip.Left - o.X, clip.Top - o.Y,
+                                                   clip.Right - o.X, clip.Bottom - o.Y});
+    });
+}
+
 // Lays the visible child windows of w (placed at origin) over what is composed, inside clip.
 void ComposeChildren(const TWinControl& w, TPoint origin, const TRect& clip, const Pixels& to) {
     for (const TControl* c : w.Controls()) {
@@ -93,8 +109,9 @@ void ComposeChildren(const TWinControl& w, TPoint origin, const TRect& clip, con
             childClip = IntersectRect(
                 childClip, TRect{b.Left + o.X, b.Top + o.Y, b.Right + o.X, b.Bottom + o.Y});
             if (childClip.IsEmpty()) continue;
-            CopyShape(from, *shape, o, childClip, to, false);
-        } else {
+            if (!CoveredByChild(*child, o, childClip))
+                CopyShape(from, *shape, o, childClip, to, false);
+        } else if (!CoveredByChild(*child, o, childClip)) {
             Copy(from, to, childClip);
         }
         ComposeChildren(*child, o, childClip, to);
@@ -112,11 +129,14 @@ void ComposeInto(TWinControl& top, const TRect& area, std::uint32_t* pixels,
     const TRect clip = IntersectRect(area, top.ClientRect());
     if (clip != area) Fill(to, area);
     if (clip.IsEmpty()) return;
-    const Surface from = SurfaceOf(top, {0, 0});
-    if (const Region* shape = top.WindowRgn())
-        CopyShape(from, *shape, {0, 0}, clip, to, true);
-    else
-        Copy(from, to, clip);
+    // A screen set in the background window hides it: only the screen's pixels are copied.
+    if (!CoveredByChild(top, {0, 0}, clip)) {
+        const Surface from = SurfaceOf(top, {0, 0});
+        if (const Region* shape = top.WindowRgn())
+            CopyShape(from, *shape, {0, 0}, clip, to, true);
+        else
+            Copy(from, to, clip);
+    }
     ComposeChildren(top, {0, 0}, clip, to);
 }
 

@@ -204,9 +204,19 @@ TEST(Compose, EachPixelOfAnAreaIsWhatTheWindowShowsThere) {
                 surface.setPixel(x, y, 0xFF000000u | (seed = seed * 1103515245u + 12345u) >> 8);
     }
     const TRect areas[] = {
-        top.ClientRect(),      Bounds(0, 0, 1, 1),     Bounds(44, 0, 3, 70), // across all bands
-        Bounds(0, 34, 90, 1),  Bounds(30, 12, 9, 9),   Bounds(-5, -5, 20, 15),
-        Bounds(18, 30, 30, 4), Bounds(80, 60, 30, 30), Bounds(100, 100, 4, 4), // beyond the window
+        top.ClientRect(),
+        Bounds(0, 0, 1, 1),
+        Bounds(44, 0, 3, 70), // across all bands
+        Bounds(0, 34, 90, 1),
+        Bounds(30, 12, 9, 9),
+        Bounds(-5, -5, 20, 15),
+        Bounds(18, 30, 30, 4),
+        Bounds(80, 60, 30, 30),
+        Bounds(100, 100, 4, 4), // beyond the window
+        // Inside a child: the plain one, the shaped one across its child, and that child.
+        Bounds(22, 27, 10, 10),
+        Bounds(33, 13, 6, 6),
+        Bounds(35, 15, 5, 5),
     };
     for (const TRect& area : areas) {
         QImage out(area.Width(), area.Height(), QImage::Format_RGB32);

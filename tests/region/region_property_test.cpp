@@ -178,4 +178,28 @@ TEST(RegionProperties, ScaledAndOutlineMatchThePixelSets) {
     }
 }
 
+TEST(RegionProperties, ContainsRectMatchesThePixelSets) {
+    Shapes shapes(777);
+    int inside = 0;
+    for (int round = 0; round < 300; ++round) {
+        const Region a = shapes.Any();
+        for (int k = 0; k < 40; ++k) {
+            // Rectangles around the shape's bounds, often inside it.
+            const TRect b = a.Bounds();
+            const int l = b.Left + shapes.Pick(b.Width() + 3) - 1;
+            const int t = b.Top + shapes.Pick(b.Height() + 3) - 1;
+            const TRect r{l, t, l + 1 + shapes.Pick(12), t + 1 + shapes.Pick(12)};
+            bool all = true;
+            for (int y = r.Top; y < r.Bottom && all; ++y)
+                for (int x = r.Left; x < r.Right && all; ++x) all = a.Contains(x, y);
+            inside += all;
+            ASSERT_EQ(a.ContainsRect(r), all) << "round " << round << " " << r.Left << "," << r.Top
+                                              << "," << r.Right << "," << r.Bottom;
+        }
+    }
+    EXPECT_GT(inside, 500); // the cases inside are many, not a few
+    EXPECT_TRUE(Region().ContainsRect(TRect{3, 3, 3, 9}));
+    EXPECT_FALSE(Region().ContainsRect(TRect{3, 3, 4, 4}));
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -369,6 +370,24 @@ std::span<const TRect> Region::RectsCrossing(int top, int bottom) const {
     const auto end = std::partition_point(first, rects_.end(),
                                           [bottom](const TRect& r) { return r.Top < bottom; });
     return {first, end};
+}
+
+bool Region::ContainsRect(const TRect& r) const {
+    if (r.IsEmpty()) return true;
+    // The bands crossing its rows follow each other without a gap, each with one rectangle
+    // spanning its columns: the rectangles of a band never touch.
+    const std::span<const TRect> rects = RectsCrossing(r.Top, r.Bottom);
+    int y = r.Top; // the rows above are inside
+    for (auto band = rects.begin(); band != rects.end() && y < r.Bottom;) {
+        if (band->Top > y) return false;
+        const int top = band->Top;
+        bool spans = false;
+        for (; band != rects.end() && band->Top == top; ++band)
+            spans = spans || (band->Left <= r.Left && band->Right >= r.Right);
+        if (!spans) return false;
+        y = std::prev(band)->Bottom;
+    }
+    return y >= r.Bottom;
 }
 
 void Region::Offset(int dx, int dy) {

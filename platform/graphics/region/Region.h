@@ -66,6 +66,8 @@ class Region {
     // The rectangles of the bands that cross the rows top <= y < bottom: what a drawing
     // clipped to those rows needs to look at, found by a binary search.
     std::span<const TRect> RectsCrossing(int top, int bottom) const;
+    // Whether every pixel of the rectangle is in the region (an empty one always is).
+    bool ContainsRect(const TRect& r) const;
 
     // The pixels of the region that have a 4-neighbour outside it: what a frame brush
     // one pixel wide paints along the inside of the edge.
