@@ -95,9 +95,9 @@ int RunQtProgram(const TProgramEntry& program, int argc, char** argv, TQtRunExte
 
     // The toolkit draws a window's first frame, the viewer's pages and movies, and all of a
     // window that is scaled or fills the screen; the presenter sends the rest itself. Through
-    // memory shared with the X server a whole frame needs no copy through the connection (the
-    // first frame shows some 2 ms sooner), but each change waits for the server to confirm
-    // the one before: a round trip and a wake-up of the toolkit's event thread for each of
+    // memory shared with the X server a whole frame needs no copy through the connection, and
+    // the first frame shows sooner; but each change waits for the server to confirm the one
+    // before: a round trip and a wake-up of the toolkit's event thread for each of
     // the small boxes (a ball's frame, a light) that change all the time in a scaled window
     // or on the whole screen, which is why those go in the requests themselves.
     // QT_XCB_NO_MITSHM=0 keeps shared memory there (the toolkit itself only asks whether the
