@@ -242,13 +242,10 @@ QImage ReadRows(IDriveFile& file, const BmpHeader& header) {
     std::vector<std::uint8_t> indices;
     AssignMapped(indices, bytes, std::uint8_t{0});
     if (ReadUpTo(file, header.offBits, indices.data(), bytes) != static_cast<long long>(bytes)) {
-        std::vector<std::uint8_t> whole(std::size_t(file.Size()));
-        const long long got = ReadUpTo(file, 0, whole.data(), whole.size());
-        whole.resize(got < 0 ? 0 : std::size_t(got));
         TBitmap now;
         try {
-            now.LoadFromBytes(whole);
-        } catch (const EInvalidGraphic&) {
+            now.LoadFromBytes(ReadFileBytes(file, AnsiString()));
+        } catch (const Exception&) { // unreadable now (EFOpenError), or no picture any more
         }
         return std::as_const(now).Image();
     }

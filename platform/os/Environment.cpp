@@ -27,14 +27,16 @@ void SetOwnVariable(const char* name, const std::optional<std::string>& value) {
         ::unsetenv(name);
 }
 
+std::string_view VariableName(const char* entry) {
+    const char* equals = std::strchr(entry, '=');
+    return std::string_view(entry, equals ? std::size_t(equals - entry) : std::strlen(entry));
+}
+
 std::vector<std::string> StartedProgramsEnvironment() {
     const auto& originals = Originals();
     std::vector<std::string> entries;
-    for (char** e = environ; *e; ++e) {
-        const char* equals = std::strchr(*e, '=');
-        const std::string name(*e, equals ? equals - *e : std::strlen(*e));
-        if (!originals.count(name)) entries.emplace_back(*e);
-    }
+    for (char** e = environ; *e; ++e)
+        if (!originals.count(std::string(VariableName(*e)))) entries.emplace_back(*e);
     for (const auto& [name, user] : originals)
         if (user) entries.push_back(name + '=' + *user);
     return entries;

@@ -8,6 +8,7 @@
 // first thread, and never after.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Sets NAME to VALUE, or removes it where there is no value, for this program and its
@@ -18,3 +19,6 @@ void SetOwnVariable(const char* name, const std::optional<std::string>& value);
 // variable set through SetOwnVariable back at the user's value (or absent, as the user had
 // it). Entries are "NAME=value".
 std::vector<std::string> StartedProgramsEnvironment();
+
+// The name of an entry of the environment ("NAME=value", or a bare "NAME").
+std::string_view VariableName(const char* entry);

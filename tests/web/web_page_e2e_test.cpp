@@ -59,6 +59,16 @@ class WebPage : public ::testing::Test {
     }
     void Write(const char* path, const std::string& text) { std::ofstream(cd_ / path) << text; }
 
+    // A browser nearly filling the form, sent to the page, and the form shown.
+    TWebBrowser1* ShowPage(TForm& form, const AnsiString& page) {
+        form.SetBounds(10, 10, 320, 240);
+        auto* web = new TWebBrowser1(&form);
+        web->SetBounds(0, 0, 300, 200);
+        web->Navigate(page);
+        form.Show();
+        return web;
+    }
+
     // Runs the program and the toolkit until done() holds; false after a minute without.
     bool RunUntil(const std::function<bool()>& done) {
         QDeadlineTimer deadline(60'000);
@@ -155,11 +165,7 @@ TEST_F(WebPage, ThePicturePageShowsThePictureCentredOnBlack) {
     WriteWrapperPage("D:\\ART\\ROJO.JPG", page);
 
     TForm form;
-    form.SetBounds(10, 10, 320, 240);
-    auto* web = new TWebBrowser1(&form);
-    web->SetBounds(0, 0, 300, 200);
-    web->Navigate(page);
-    form.Show();
+    ShowPage(form, page);
 
     QWidget* window = host_.WidgetOf(form);
     ASSERT_NE(window, nullptr);
@@ -202,11 +208,7 @@ TEST_F(WebPage, AViewShownAgainNeverShowsThePageItLeft) {
     for (const char* next : {"D:\\WEBS\\VERDE.HTM", "E:\\VERDE.HTM"}) {
         SCOPED_TRACE(next);
         TForm form;
-        form.SetBounds(10, 10, 320, 240);
-        auto* web = new TWebBrowser1(&form);
-        web->SetBounds(0, 0, 300, 200);
-        web->Navigate("D:\\WEBS\\ROJO.HTM");
-        form.Show();
+        auto* web = ShowPage(form, "D:\\WEBS\\ROJO.HTM");
         QWidget* window = host_.WidgetOf(form);
         ASSERT_NE(window, nullptr);
         auto shown = [&] {
@@ -300,11 +302,7 @@ TEST_F(WebPage, NothingOfACdsPageReachesTheNetwork) {
               "  document.title = 'done'; }, 200); });\n"
               "</script></body></html>");
     TForm form;
-    form.SetBounds(10, 10, 320, 240);
-    auto* web = new TWebBrowser1(&form);
-    web->SetBounds(0, 0, 300, 200);
-    web->Navigate("D:\\WEBS\\INDEX.HTM");
-    form.Show();
+    ShowPage(form, "D:\\WEBS\\INDEX.HTM");
     ASSERT_TRUE(RunUntil([&] { return Title(form) == "done"; })) << "title: " << Title(form);
     EXPECT_EQ(server.Requests(), std::vector<std::string>{});
     EXPECT_EQ(PageUrl(form), "kyrel://d/WEBS/INDEX.HTM");
@@ -323,11 +321,7 @@ TEST_F(WebPage, AClickedLinkToTheWebGoesToTheDesktopsBrowser) {
                                 "' style='position:fixed; inset:0'>web</a>"
                                 "</body></html>");
     TForm form;
-    form.SetBounds(10, 10, 320, 240);
-    auto* web = new TWebBrowser1(&form);
-    web->SetBounds(0, 0, 300, 200);
-    web->Navigate("D:\\WEBS\\INDEX.HTM");
-    form.Show();
+    ShowPage(form, "D:\\WEBS\\INDEX.HTM");
     ASSERT_TRUE(RunUntil([&] { return Title(form) == "ready"; })) << "title: " << Title(form);
     QWidget* view = EngineView(form);
     int clicks = 0;
@@ -380,11 +374,7 @@ TEST_F(WebPage, APagesScriptReadsTheCdAndNothingElseOfTheHost) {
               "next(0);\n"
               "</script></body></html>");
     TForm form;
-    form.SetBounds(10, 10, 320, 240);
-    auto* web = new TWebBrowser1(&form);
-    web->SetBounds(0, 0, 300, 200);
-    web->Navigate("D:\\WEBS\\INDEX.HTM");
-    form.Show();
+    ShowPage(form, "D:\\WEBS\\INDEX.HTM");
     const bool done = RunUntil([&] { return Title(form).find('|') != std::string::npos; });
     fs::remove_all(other);
     fs::remove(beside);
@@ -447,11 +437,7 @@ TEST_F(WebPage, EveryPageAndPictureOfTheDemoCdIsFound) {
               "document.title = 'working'; page(0);\n"
               "</script></body></html>");
     TForm form;
-    form.SetBounds(10, 10, 320, 240);
-    auto* web = new TWebBrowser1(&form);
-    web->SetBounds(0, 0, 300, 200);
-    web->Navigate("D:\\CHECK.HTM");
-    form.Show();
+    ShowPage(form, "D:\\CHECK.HTM");
     ASSERT_TRUE(RunUntil([&] {
         const std::string t = Title(form);
         return !t.empty() && t != "working" && t.rfind("kyrel:", 0) != 0;
@@ -481,11 +467,7 @@ TEST_F(WebPage, ACdImagesPagesFindTheirFilesInAnyCaseAndAPageWithoutExtensionSho
     DriveMap().Map('D', TDrive::Image(image, (cd_ / "cd.iso").string()));
 
     TForm form;
-    form.SetBounds(10, 10, 320, 240);
-    auto* web = new TWebBrowser1(&form);
-    web->SetBounds(0, 0, 300, 200);
-    web->Navigate("D:\\WEBS\\INDEX.HTM");
-    form.Show();
+    ShowPage(form, "D:\\WEBS\\INDEX.HTM");
     ASSERT_TRUE(RunUntil([&] { return Title(form) == "leeme"; }))
         << "title: " << Title(form) << ", at " << PageUrl(form);
     EXPECT_EQ(PageUrl(form), "kyrel://d/WEBS/Leeme");

@@ -2,6 +2,7 @@
 // script that KYREL_SCRIPT names, if any. A script that fails ends the process with status 3,
 // and so does a run whose environment gained a variable after its start, while its threads
 // ran (Environment.h).
+#include "Environment.h"
 #include "QtMain.h"
 #include "ScriptRunner.h"
 
@@ -49,10 +50,7 @@ void ReportFaults() {
 
 std::set<std::string> VariableNames() {
     std::set<std::string> names;
-    for (char** e = environ; *e; ++e) {
-        const char* equals = std::strchr(*e, '=');
-        names.emplace(*e, equals ? equals - *e : std::strlen(*e));
-    }
+    for (char** e = environ; *e; ++e) names.emplace(VariableName(*e));
     return names;
 }
 
