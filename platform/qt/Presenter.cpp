@@ -11,6 +11,7 @@
 #include "XWindow.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QImage>
@@ -18,6 +19,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QMoveEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegion>
@@ -212,6 +214,7 @@ class QtHost::Window final : public QWidget {
             if (host_.displayChangePending_) return;
             showPending_ = false;
             shown_ = QImage();
+            shownInToolkit_ = false;
             if (full_)
                 showFullScreen();
             else
@@ -223,10 +226,12 @@ class QtHost::Window final : public QWidget {
         if (!isVisible()) {
             // What changes while hidden is composed afresh when the window shows again.
             shown_ = QImage();
+            shownInToolkit_ = false;
             return;
         }
         if (damage.empty()) return;
         IPictureSender* sender = Sender();
+        if (shownInToolkit_) TakeShownFromToolkit(sender);
         // A window without a picture of its size (resized) is composed whole at its next paint.
         if (!ShownIsCurrentSize()) return update();
         if (sender && !shownShared_) TakeShownIntoShared(*sender);
@@ -276,6 +281,21 @@ class QtHost::Window final : public QWidget {
         // The whole window is composed when it has no picture of the right size yet; after
         // that Present keeps the picture current, and a paint only copies from it.
         if (!ShownIsCurrentSize()) {
+            shownInToolkit_ = false;
+            // The first frame, shown pixel for pixel, is composed straight into the toolkit's
+            // copy of the window, which it sends from: the start makes no picture of its own
+            // for it, nor copies one. The shown picture is taken from there at the first
+            // change after it.
+            if (host_.frames_ == 0 && scale_.factor == 1 && !full_) {
+                // (A look at the window paints elsewhere, into a picture of its own.)
+                if (QImage* copy = ToolkitCopy();
+                    copy && p.paintEngine() && p.paintEngine()->paintDevice() == copy) {
+                    ComposeInto(form_, form_.ClientRect(), *copy);
+                    shownInToolkit_ = true;
+                    FramePainted();
+                    return;
+                }
+            }
             // Where the window system can read it as it is, the changes are sent from it. The
             // first frame does not wait for the sender's questions to the window system: its
             // picture moves there at the first change after it.
@@ -310,13 +330,17 @@ class QtHost::Window final : public QWidget {
             ++host_.painted_.rects;
             host_.painted_.pixels += static_cast<long long>(target.width()) * target.height();
         }
-        if (host_.frames_++ == 0) {
-            timespec now{};
-            clock_gettime(CLOCK_BOOTTIME, &now);
-            host_.firstFrameBootMs_ = now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
-            for (auto& work : std::exchange(host_.afterFirstFrame_, {}))
-                QTimer::singleShot(0, std::move(work));
-        }
+        FramePainted();
+    }
+
+    // Counts a painted frame; after the first, what waits for it goes on in the next turn.
+    void FramePainted() {
+        if (host_.frames_++ != 0) return;
+        timespec now{};
+        clock_gettime(CLOCK_BOOTTIME, &now);
+        host_.firstFrameBootMs_ = now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+        for (auto& work : std::exchange(host_.afterFirstFrame_, {}))
+            QTimer::singleShot(0, std::move(work));
     }
 
     void mousePressEvent(QMouseEvent* e) override { Mouse(TInputEvent::MouseDown, e); }
@@ -381,6 +405,38 @@ class QtHost::Window final : public QWidget {
         return !shown_.isNull() && shown_.width() == form_.Width() &&
                shown_.height() == form_.Height();
     }
+    // The toolkit's copy of the window, where it is a picture of 32-bit pixels as the
+    // composition writes them, of the window's size.
+    QImage* ToolkitCopy() {
+        QBackingStore* store = backingStore();
+        QPaintDevice* device = store ? store->paintDevice() : nullptr;
+        if (!device || device->devType() != QInternal::Image) return nullptr;
+        auto* image = static_cast<QImage*>(device);
+        const bool ours = image->format() == QImage::Format_RGB32 ||
+                          image->format() == QImage::Format_ARGB32_Premultiplied;
+        if (!ours || image->devicePixelRatio() != 1.0 || image->width() != form_.Width() ||
+            image->height() != form_.Height())
+            return nullptr;
+        return image;
+    }
+
+    // The shown picture as the toolkit's copy holds it since the first frame: into the
+    // sender's shared memory where it has such, or a picture of its own. Where that copy is
+    // gone, the window is painted whole afresh.
+    void TakeShownFromToolkit(IPictureSender* sender) {
+        shownInToolkit_ = false;
+        const QImage* copy = scale_.factor == 1 && !full_ ? ToolkitCopy() : nullptr;
+        if (!copy) return;
+        const int width = form_.Width(), height = form_.Height();
+        QImage shown = sender ? sender->SharedPicture(width, height) : QImage();
+        shownShared_ = !shown.isNull();
+        if (!shownShared_) shown = QImage(width, height, QImage::Format_RGB32);
+        const std::size_t bytes = std::size_t(width) * 4;
+        for (int y = 0; y < height; ++y)
+            std::memcpy(shown.scanLine(y), copy->constScanLine(y), bytes);
+        shown_ = std::move(shown);
+    }
+
     // Moves the shown picture into memory the window system reads, where the sender has such.
     void TakeShownIntoShared(IPictureSender& sender) {
         QImage shared = sender.SharedPicture(shown_.width(), shown_.height());
@@ -490,6 +546,9 @@ class QtHost::Window final : public QWidget {
     // it changed something; in the sender's shared picture where it has one.
     QImage shown_;
     bool shownShared_ = false;
+    // The first frame went into the toolkit's copy of the window, and no shown picture is
+    // made yet.
+    bool shownInToolkit_ = false;
     // Where a changed rectangle is composed, its rows one after the other, before it is
     // compared with what is shown; kept from one change to the next.
     std::vector<std::uint32_t> composed_;

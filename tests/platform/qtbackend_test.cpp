@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBackingStore>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -23,6 +24,7 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 #include <thread>
 
 namespace {
@@ -71,6 +73,60 @@ struct PanelsShown {
         return p;
     }
 };
+
+struct Sent {
+    TRect area;
+    std::vector<std::uint32_t> pixels;
+    bool fromShared;
+};
+// Writes down what reaches the window system, reading the shared picture as it is sent.
+struct Recorder final : IPictureSender {
+    bool sharing = false;
+    QImage shared;
+    std::vector<Sent>* sent = nullptr;
+    int* flushes = nullptr;
+    QImage SharedPicture(int width, int height) override {
+        if (!sharing) return {};
+        if (shared.size() != QSize(width, height))
+            shared = QImage(width, height, QImage::Format_RGB32);
+        return QImage(shared.bits(), width, height, shared.bytesPerLine(), shared.format());
+    }
+    void SendShared(const TRect& area) override {
+        Sent s{area, {}, true};
+        for (int y = area.Top; y < area.Bottom; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(shared.constScanLine(y));
+            s.pixels.insert(s.pixels.end(), row + area.Left, row + area.Right);
+        }
+        sent->push_back(std::move(s));
+    }
+    void Send(const TRect& area, const std::uint32_t* pixels) override {
+        sent->push_back({area, {pixels, pixels + area.Width() * area.Height()}, false});
+    }
+    void Flush() override { ++*flushes; }
+};
+
+// A navy form with a red panel at (10, 10), 40 x 40.
+struct RedPanelForm {
+    TForm form;
+    TPanel* panel = new TPanel(&form);
+    RedPanelForm() {
+        form.SetBounds(0, 0, 120, 80);
+        form.SetColor(clNavy);
+        panel->BevelOuter = bvNone;
+        panel->SetBounds(10, 10, 40, 40);
+        panel->SetColor(clRed);
+    }
+};
+
+// The pixels sent for an area are those the form composes there.
+void ExpectSentAsComposed(const Sent& s, TForm& form, const std::string& what) {
+    const TBitmap composed = ComposeWindow(form, s.area);
+    for (int y = 0; y < s.area.Height(); ++y)
+        EXPECT_EQ(std::memcmp(s.pixels.data() + y * s.area.Width(),
+                              composed.Image().constScanLine(y), std::size_t(s.area.Width()) * 4),
+                  0)
+            << what << ", row " << y;
+}
 
 } // namespace
 
@@ -226,36 +282,6 @@ TEST(QtPresenter, OnlyRectanglesWhosePixelsChangedAreSent) {
 // some. While a view of the toolkit's own shows on the window they go through the toolkit's
 // repaint.
 TEST(QtPresenter, ChangesGoStraightToTheWindowSystemAsComposed) {
-    struct Sent {
-        TRect area;
-        std::vector<std::uint32_t> pixels;
-        bool fromShared;
-    };
-    // Writes down what reaches the window system, reading the shared picture as it is sent.
-    struct Recorder final : IPictureSender {
-        bool sharing = false;
-        QImage shared;
-        std::vector<Sent>* sent = nullptr;
-        int* flushes = nullptr;
-        QImage SharedPicture(int width, int height) override {
-            if (!sharing) return {};
-            if (shared.size() != QSize(width, height))
-                shared = QImage(width, height, QImage::Format_RGB32);
-            return QImage(shared.bits(), width, height, shared.bytesPerLine(), shared.format());
-        }
-        void SendShared(const TRect& area) override {
-            Sent s{area, {}, true};
-            for (int y = area.Top; y < area.Bottom; ++y) {
-                const auto* row = reinterpret_cast<const std::uint32_t*>(shared.constScanLine(y));
-                s.pixels.insert(s.pixels.end(), row + area.Left, row + area.Right);
-            }
-            sent->push_back(std::move(s));
-        }
-        void Send(const TRect& area, const std::uint32_t* pixels) override {
-            sent->push_back({area, {pixels, pixels + area.Width() * area.Height()}, false});
-        }
-        void Flush() override { ++*flushes; }
-    };
     for (const bool sharing : {false, true}) {
         InstalledQtHost installed;
         QtHost& host = installed.host;
@@ -317,13 +343,8 @@ TEST(QtPresenter, ChangesGoStraightToTheWindowSystemAsComposed) {
                 for (const Sent& s : sent) {
                     areas.push_back(s.area);
                     EXPECT_EQ(s.fromShared, sharing) << c.what;
-                    const TBitmap composed = ComposeWindow(form, s.area);
-                    for (int y = 0; y < s.area.Height(); ++y)
-                        EXPECT_EQ(std::memcmp(s.pixels.data() + y * s.area.Width(),
-                                              composed.Image().constScanLine(y),
-                                              std::size_t(s.area.Width()) * 4),
-                                  0)
-                            << c.what << (sharing ? ", shared" : "") << ", row " << y;
+                    ExpectSentAsComposed(s, form,
+                                         std::string(c.what) + (sharing ? ", shared" : ""));
                 }
                 EXPECT_EQ(areas, c.expected) << c.what << (sharing ? ", shared" : "");
                 EXPECT_EQ(flushes, flushesBefore + (c.expected.empty() ? 0 : 1)) << c.what;
@@ -340,6 +361,44 @@ TEST(QtPresenter, ChangesGoStraightToTheWindowSystemAsComposed) {
     }
 }
 
+// The first frame goes out through the toolkit; the first change after it is sent against
+// that frame: only the rows whose pixels changed, none for a change that changes no pixel.
+TEST(QtPresenter, TheFirstChangeAfterTheFirstFrameIsSentAgainstThatFrame) {
+    for (const bool sharing : {false, true}) {
+        InstalledQtHost installed;
+        QtHost& host = installed.host;
+        std::vector<Sent> sent;
+        int flushes = 0;
+        host.SetPictureSenders([&](QWidget&) {
+            auto r = std::make_unique<Recorder>();
+            r->sharing = sharing;
+            r->sent = &sent;
+            r->flushes = &flushes;
+            return r;
+        });
+        RedPanelForm shown;
+        TForm& form = shown.form;
+        TPanel* const panel = shown.panel;
+        form.Show();
+        for (int i = 0; i < 10 && host.FirstFrameBootMs() == 0; ++i) {
+            QCoreApplication::processEvents();
+            Application->ProcessMessages();
+        }
+        ASSERT_GT(host.FirstFrameBootMs(), 0) << "never painted";
+        const char* what = sharing ? "shared" : "sent";
+        // Painted again as it is: nothing to send.
+        panel->Invalidate();
+        Application->ProcessMessages();
+        EXPECT_TRUE(sent.empty()) << what;
+        // Its lower half another colour: those rows only, as composed.
+        panel->SetHeight(20);
+        Application->ProcessMessages();
+        ASSERT_EQ(sent.size(), 1u) << what;
+        EXPECT_EQ(sent[0].area, Bounds(10, 30, 40, 20)) << what;
+        ExpectSentAsComposed(sent[0], form, what);
+    }
+}
+
 // The window system's first look at a window finds its controls drawn: the window is shown
 // only after the paint pass, never between its showing and the pass. Each paint event is
 // caught as it comes, with what the window would compose then.
@@ -347,13 +406,8 @@ TEST(QtPresenter, AWindowIsFirstPaintedWithItsControlsDrawn) {
     InstalledQtHost installed;
     QtHost& host = installed.host;
     {
-        TForm form;
-        form.SetBounds(0, 0, 120, 80);
-        form.SetColor(clNavy);
-        auto* panel = new TPanel(&form);
-        panel->BevelOuter = bvNone;
-        panel->SetBounds(10, 10, 40, 40);
-        panel->SetColor(clRed);
+        RedPanelForm shown;
+        TForm& form = shown.form;
 
         struct PaintSpy : QObject {
             TForm* form = nullptr;
@@ -380,6 +434,13 @@ TEST(QtPresenter, AWindowIsFirstPaintedWithItsControlsDrawn) {
             EXPECT_EQ(formPixel, clNavy);
             EXPECT_EQ(panelPixel, clRed);
         }
+        // What the toolkit sends to the window system for that first frame.
+        QPaintDevice* copy =
+            window->backingStore() ? window->backingStore()->paintDevice() : nullptr;
+        ASSERT_TRUE(copy && copy->devType() == QInternal::Image);
+        const QImage& first = *static_cast<QImage*>(copy);
+        EXPECT_EQ(first.pixel(100, 60) & 0xFFFFFF, 0x000080u); // navy
+        EXPECT_EQ(first.pixel(30, 30) & 0xFFFFFF, 0xFF0000u);  // red
     }
 }
 
