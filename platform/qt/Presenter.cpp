@@ -405,17 +405,16 @@ class QtHost::Window final : public QWidget {
         return !shown_.isNull() && shown_.width() == form_.Width() &&
                shown_.height() == form_.Height();
     }
-    // The toolkit's copy of the window, where it is a picture of 32-bit pixels as the
-    // composition writes them, of the window's size.
+    // The toolkit's copy of the window, where it is a picture of the window's size in the
+    // composition's own pixels (32 bits, opaque: a copy that keeps transparency would take
+    // them otherwise).
     QImage* ToolkitCopy() {
         QBackingStore* store = backingStore();
         QPaintDevice* device = store ? store->paintDevice() : nullptr;
         if (!device || device->devType() != QInternal::Image) return nullptr;
         auto* image = static_cast<QImage*>(device);
-        const bool ours = image->format() == QImage::Format_RGB32 ||
-                          image->format() == QImage::Format_ARGB32_Premultiplied;
-        if (!ours || image->devicePixelRatio() != 1.0 || image->width() != form_.Width() ||
-            image->height() != form_.Height())
+        if (image->format() != QImage::Format_RGB32 || image->devicePixelRatio() != 1.0 ||
+            image->width() != form_.Width() || image->height() != form_.Height())
             return nullptr;
         return image;
     }
