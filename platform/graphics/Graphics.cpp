@@ -3,10 +3,12 @@
 #include "BmpReader.h"
 #include "DriveFile.h"
 #include "Exceptions.h"
+#include "KeptFonts.h"
 #include "Pages.h"
 #include "QtTypes.h"
 #include "Region.h"
 #include "SysUtils.h"
+#include "WinPath.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -61,6 +63,13 @@ struct FontAlias {
 };
 const FontAlias kFontAliases[] = {{"Comic Sans MS", {"Comic Neue"}}};
 
+// Where the desktop's Windows fonts package puts its fonts.
+const std::vector<std::string>& WindowsFontFolders() {
+    static const std::vector<std::string> folders = {
+        "/usr/share/fonts/truetype/wine", "/usr/share/fonts/wine", "/usr/share/wine/fonts"};
+    return folders;
+}
+
 // fontconfig's reading of its configuration, when it was started before the GUI application.
 std::shared_future<void>& ConfigurationRead() {
     static std::shared_future<void> read;
@@ -76,9 +85,7 @@ void ReadFonts() {
         // The toolkit would read the configuration itself otherwise, a second time.
         if (ConfigurationRead().valid()) ConfigurationRead().wait();
         // The desktop's Windows fonts package brings the bitmap "MS Sans Serif".
-        const char* dirs[] = {"/usr/share/fonts/truetype/wine", "/usr/share/fonts/wine",
-                              "/usr/share/wine/fonts"};
-        for (const char* dir : dirs) {
+        for (const std::string& dir : WindowsFontFolders()) {
             std::error_code ec;
             if (!std::filesystem::is_directory(dir, ec)) continue;
             for (auto& entry : std::filesystem::directory_iterator(dir, ec)) {
@@ -734,9 +741,11 @@ void TCanvas::FillRgn(const Region& region) {
 
 // ---------------------------------------------------------------- fonts
 
-TStringList ScreenFonts() {
+namespace {
+
+// The list as the toolkit has it, the fonts read first.
+TStringList ReadScreenFonts() {
     TStringList fonts;
-    if (!QGuiApplication::instance()) return fonts;
     RegisterFonts();
     for (QString family : QFontDatabase::families()) {
         // A family that several foundries make comes as "Name [Foundry]"; the list names
@@ -759,6 +768,49 @@ TStringList ScreenFonts() {
     return fonts;
 }
 
+// The list kept from one run to the next (KeptFonts.h), where the program keeps one.
+struct KeptList {
+    std::mutex mutex;
+    bool keeping = false;
+    std::string file, fingerprint;
+    std::optional<TStringList> fonts;
+};
+KeptList& Kept() {
+    static KeptList kept;
+    return kept;
+}
+
+bool SameFonts(const TStringList& a, const TStringList& b) {
+    if (a.Count() != b.Count()) return false;
+    for (int i = 0; i < a.Count(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+// The list as read now takes the kept one's place, and the file's where it differs.
+void KeepReadFonts(const TStringList& fonts) {
+    KeptList& kept = Kept();
+    std::lock_guard lock(kept.mutex);
+    if (kept.fonts && SameFonts(*kept.fonts, fonts)) return;
+    kept.fonts = fonts;
+    KeepFonts(kept.file, kept.fingerprint, fonts);
+}
+
+} // namespace
+
+TStringList ScreenFonts() {
+    if (!QGuiApplication::instance()) return {};
+    KeptList& kept = Kept();
+    {
+        std::lock_guard lock(kept.mutex);
+        if (!kept.keeping) return ReadScreenFonts();
+        if (kept.fonts) return *kept.fonts;
+    }
+    TStringList fonts = ReadScreenFonts();
+    KeepReadFonts(fonts);
+    return fonts;
+}
+
 struct TFontPreload::Reading {
     std::future<void> done;
 };
@@ -770,9 +822,30 @@ void TFontPreload::ReadConfigurationEarly() {
     });
 }
 
+bool TFontPreload::TakeKeptList() {
+    KeptList& kept = Kept();
+    std::lock_guard lock(kept.mutex);
+    if (kept.keeping) return kept.fonts.has_value();
+    const std::optional<std::string> folder = PrivateCacheFolder();
+    if (!folder) return false;
+    kept.keeping = true;
+    kept.file = *folder + "/screen-fonts";
+    kept.fingerprint = FontsFingerprint(WindowsFontFolders());
+    kept.fonts = ReadKeptFonts(kept.file, kept.fingerprint);
+    return kept.fonts.has_value();
+}
+
 TFontPreload::TFontPreload() {
-    if (QGuiApplication::instance())
-        reading_.reset(new Reading{std::async(std::launch::async, ReadFonts)});
+    if (!QGuiApplication::instance()) return;
+    reading_.reset(new Reading{std::async(std::launch::async, [] {
+        ReadFonts();
+        bool keeping;
+        {
+            std::lock_guard lock(Kept().mutex);
+            keeping = Kept().keeping;
+        }
+        if (keeping) KeepReadFonts(ReadScreenFonts());
+    })});
 }
 
 TFontPreload::~TFontPreload() = default; // the future of std::async waits for its end

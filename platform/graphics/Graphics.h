@@ -170,6 +170,11 @@ class TFontPreload {
     // exists, so that it goes on while the application connects to the display; the reading
     // of the fonts waits for it. Only the first call starts it.
     static void ReadConfigurationEarly();
+    // Takes the list of fonts kept from an earlier run (KeptFonts.h) where it still holds,
+    // and has the list kept from now on: read afresh, it replaces the kept one where it
+    // differs. True when a list was taken: the list of fonts then needs no reading, and the
+    // reading can wait for the first frame.
+    static bool TakeKeptList();
     TFontPreload();
     ~TFontPreload();
     TFontPreload(const TFontPreload&) = delete;
@@ -183,5 +188,6 @@ class TFontPreload {
 // The families of the installed screen fonts, as the screen object lists them: each
 // installed family, and each Windows name whose substitute is installed (fontconfig's
 // alias or our own), so that a test for "Comic Sans MS" finds it where Comic Neue stands
-// in. Empty without a GUI application.
+// in. Empty without a GUI application. Where the program keeps the list from one run to the
+// next (TFontPreload::TakeKeptList), the kept list while it holds, until the fonts are read.
 TStringList ScreenFonts();

@@ -342,17 +342,26 @@ std::optional<std::string> PrivateTempFolder() {
             if (EnsurePrivateFolder(folder)) return folder;
         }
     }
-    std::optional<std::string> cache = AbsoluteEnvFolder("XDG_CACHE_HOME");
-    if (!cache) {
-        auto home = HomeFolder();
-        if (!home) return std::nullopt;
-        cache = JoinHost(*home, ".cache");
-    }
-    if (!MakeFolders(*cache)) return std::nullopt;
-    std::string kyrel = JoinHost(*cache, "kyrel");
-    std::string tmp = kyrel + "/tmp";
-    if (!EnsurePrivateFolder(kyrel) || !EnsurePrivateFolder(tmp)) return std::nullopt;
+    std::optional<std::string> kyrel = PrivateCacheFolder();
+    if (!kyrel) return std::nullopt;
+    std::string tmp = *kyrel + "/tmp";
+    if (!EnsurePrivateFolder(tmp)) return std::nullopt;
     return tmp;
+}
+
+std::optional<std::string> XdgFolder(const char* variable, const char* underHome) {
+    if (auto folder = AbsoluteEnvFolder(variable)) return folder;
+    auto home = HomeFolder();
+    if (!home) return std::nullopt;
+    return JoinHost(*home, underHome);
+}
+
+std::optional<std::string> PrivateCacheFolder() {
+    std::optional<std::string> cache = XdgFolder("XDG_CACHE_HOME", ".cache");
+    if (!cache || !MakeFolders(*cache)) return std::nullopt;
+    std::string kyrel = JoinHost(*cache, "kyrel");
+    if (!EnsurePrivateFolder(kyrel)) return std::nullopt;
+    return kyrel;
 }
 
 AnsiString GetTempPath() {

@@ -115,6 +115,13 @@ AnsiString WinPathFromHost(const std::string& hostPath);
 AnsiString GetTempPath();
 // The host folder behind GetTempPath, or nullopt.
 std::optional<std::string> PrivateTempFolder();
+// The user's folder that an XDG variable names when it is absolute, else the one under the
+// home folder ("XDG_CACHE_HOME", ".cache"); nullopt without a home folder.
+std::optional<std::string> XdgFolder(const char* variable, const char* underHome);
+// The program's own folder among the user's caches, $XDG_CACHE_HOME/kyrel (~/.cache/kyrel),
+// created on first use with mode 0700 and refused when it is not a real folder owned by the
+// user.
+std::optional<std::string> PrivateCacheFolder();
 // The host folder the running program's file is in (what the installed files lie beside).
 std::string HostProgramFolder();
 

@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <optional>
 #include <string>
 
 namespace {
@@ -110,8 +111,11 @@ int RunQtProgram(const TProgramEntry& program, int argc, char** argv, TQtRunExte
     // The last of the program's own variables (Environment.h): from here on threads run.
     PrepareApplicationForPages();
 
-    // Read while the application connects to the display below.
-    TFontPreload::ReadConfigurationEarly();
+    // With the list of fonts kept from an earlier run nothing waits for the fonts before the
+    // first frame, and they are read after it; otherwise their reading starts here, while
+    // the application connects to the display below.
+    const bool fontsKept = TFontPreload::TakeKeptList();
+    if (!fontsKept) TFontPreload::ReadConfigurationEarly();
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication qt(qtArgc, qtArgv);
@@ -120,8 +124,10 @@ int RunQtProgram(const TProgramEntry& program, int argc, char** argv, TQtRunExte
     // where there is no bus and the bus library tries to start one. Connected on a thread of
     // its own while the forms are made, the bus is ready by then.
     const std::future<void> sessionBus = ConnectSessionBusAhead();
-    // The desktop's fonts are read on a second thread while the windows are made.
-    TFontPreload fonts;
+    // The desktop's fonts are read on a second thread: while the windows are made, or after
+    // the first frame.
+    std::optional<TFontPreload> fonts;
+    if (!fontsKept) fonts.emplace();
     // The window class and the desktop entry's name, so that the desktop matches the
     // running program with its launcher.
     QApplication::setApplicationName(program.name);
@@ -141,6 +147,7 @@ int RunQtProgram(const TProgramEntry& program, int argc, char** argv, TQtRunExte
     // the sound server is made, on threads of their own, long before the first sound, which
     // only a click on that frame can ask for; made sooner, their loading slows the start.
     host.AfterFirstFrame([&system] { system.Sound(); });
+    if (fontsKept) host.AfterFirstFrame([&fonts] { fonts.emplace(); });
     // The window's icon is read then too: the task bar can wait for it.
     host.AfterFirstFrame([name = program.name] { QApplication::setWindowIcon(WindowIcon(name)); });
     try {
