@@ -93,13 +93,13 @@ std::string FontsFingerprint(const std::vector<std::string>& moreFolders) {
 }
 
 std::optional<TStringList> ReadKeptFonts(const std::string& file, const std::string& fingerprint) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    std::string text;
-    text.resize(kMaxFileBytes + 1);
-    in.read(text.data(), std::streamsize(text.size()));
-    text.resize(std::size_t(in.gcount()));
-    if (text.size() > kMaxFileBytes) return std::nullopt;
+    const std::streamoff size = in.tellg();
+    if (size < 0 || std::uintmax_t(size) > kMaxFileBytes) return std::nullopt;
+    std::string text(std::size_t(size), '\0');
+    in.seekg(0);
+    if (!in.read(text.data(), std::streamsize(text.size()))) return std::nullopt;
     const std::string header = kHeader + fingerprint + "\n";
     if (text.compare(0, header.size(), header) != 0) return std::nullopt;
     TStringList fonts;
