@@ -311,10 +311,8 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
 void InstallAccessibility(QtHost& host) {
     gHost = &host;
     QAccessible::installFactory(Factory);
-    // Not asked now: the asking makes the toolkit's bridge, which waits for the session bus.
-    // The toolkit makes it as the first window shows, when the bus is there, and tells the
-    // observer when a screen reader listens.
     QAccessible::installActivationObserver(&gListening);
+    gListening.active = QAccessible::isActive();
 }
 
 void AccessibilityPresented(QWidget* window) {
