@@ -787,6 +787,11 @@ bool SameFonts(const TStringList& a, const TStringList& b) {
     return true;
 }
 
+bool Keeping() {
+    std::lock_guard lock(Kept().mutex);
+    return Kept().keeping;
+}
+
 // The list as read now takes the kept one's place, and the file's where it differs.
 void KeepReadFonts(const TStringList& fonts) {
     KeptList& kept = Kept();
@@ -839,12 +844,7 @@ TFontPreload::TFontPreload() {
     if (!QGuiApplication::instance()) return;
     reading_.reset(new Reading{std::async(std::launch::async, [] {
         ReadFonts();
-        bool keeping;
-        {
-            std::lock_guard lock(Kept().mutex);
-            keeping = Kept().keeping;
-        }
-        if (keeping) KeepReadFonts(ReadScreenFonts());
+        if (Keeping()) KeepReadFonts(ReadScreenFonts());
     })});
 }
 

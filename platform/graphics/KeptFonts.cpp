@@ -73,7 +73,7 @@ std::string FontsFingerprint(const std::vector<std::string>& moreFolders) {
     const auto config = XdgFolder("XDG_CONFIG_HOME", ".config");
     const auto cache = XdgFolder("XDG_CACHE_HOME", ".cache");
     const auto data = XdgFolder("XDG_DATA_HOME", ".local/share");
-    const auto home = XdgFolder("HOME", "");
+    const auto home = HomeFolder();
     if (config)
         for (const char* p : {"/fontconfig", "/fontconfig/fonts.conf", "/fontconfig/conf.d"})
             Describe(what, *config + p);

@@ -94,13 +94,6 @@ std::optional<std::string> AbsoluteEnvFolder(const char* name) {
     return StripTrailingSlashes(v);
 }
 
-std::optional<std::string> HomeFolder() {
-    if (auto home = AbsoluteEnvFolder("HOME")) return home;
-    if (passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
-        return StripTrailingSlashes(pw->pw_dir);
-    return std::nullopt;
-}
-
 std::optional<std::string> CanonicalFolder(const std::string& dir) {
     char resolved[PATH_MAX];
     if (!::realpath(dir.c_str(), resolved)) return std::nullopt;
@@ -347,6 +340,13 @@ std::optional<std::string> PrivateTempFolder() {
     std::string tmp = *kyrel + "/tmp";
     if (!EnsurePrivateFolder(tmp)) return std::nullopt;
     return tmp;
+}
+
+std::optional<std::string> HomeFolder() {
+    if (auto home = AbsoluteEnvFolder("HOME")) return home;
+    if (passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
+        return StripTrailingSlashes(pw->pw_dir);
+    return std::nullopt;
 }
 
 std::optional<std::string> XdgFolder(const char* variable, const char* underHome) {

@@ -115,6 +115,8 @@ AnsiString WinPathFromHost(const std::string& hostPath);
 AnsiString GetTempPath();
 // The host folder behind GetTempPath, or nullopt.
 std::optional<std::string> PrivateTempFolder();
+// The user's home folder: $HOME when it is absolute, else the account's; nullopt without one.
+std::optional<std::string> HomeFolder();
 // The user's folder that an XDG variable names when it is absolute, else the one under the
 // home folder ("XDG_CACHE_HOME", ".cache"); nullopt without a home folder.
 std::optional<std::string> XdgFolder(const char* variable, const char* underHome);

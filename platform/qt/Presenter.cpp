@@ -426,14 +426,12 @@ class QtHost::Window final : public QWidget {
         shownInToolkit_ = false;
         const QImage* copy = scale_.factor == 1 && !full_ ? ToolkitCopy() : nullptr;
         if (!copy) return;
-        const int width = form_.Width(), height = form_.Height();
-        QImage shown = sender ? sender->SharedPicture(width, height) : QImage();
-        shownShared_ = !shown.isNull();
-        if (!shownShared_) shown = QImage(width, height, QImage::Format_RGB32);
-        const std::size_t bytes = std::size_t(width) * 4;
-        for (int y = 0; y < height; ++y)
-            std::memcpy(shown.scanLine(y), copy->constScanLine(y), bytes);
-        shown_ = std::move(shown);
+        // Read where it lies, then copied.
+        shown_ = QImage(copy->constBits(), copy->width(), copy->height(), copy->bytesPerLine(),
+                        copy->format());
+        shownShared_ = false;
+        if (sender) TakeShownIntoShared(*sender);
+        if (!shownShared_) shown_ = shown_.copy();
     }
 
     // Moves the shown picture into memory the window system reads, where the sender has such.
