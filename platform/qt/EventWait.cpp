@@ -46,14 +46,23 @@ bool EventWait::Glib::Turn(std::optional<int> timeoutMs) {
     while ((count = g_main_context_query(context, priority, &timeout, polled.data(),
                                          gint(polled.size()))) > gint(polled.size()))
         polled.resize(std::size_t(count));
-    if (ready)
+    // The program's deadline comes before anything of the loop's own.
+    bool oursFirst = false;
+    if (ready) {
         timeout = 0;
-    else if (timeoutMs && (timeout < 0 || *timeoutMs < timeout))
+    } else if (timeoutMs && (timeout < 0 || *timeoutMs < timeout)) {
         timeout = *timeoutMs;
+        oursFirst = true;
+    }
     if (timeout != 0) emit loop->aboutToBlock();
-    g_main_context_get_poll_func(context)(polled.data(), guint(count), timeout);
+    const int polledReady =
+        g_main_context_get_poll_func(context)(polled.data(), guint(count), timeout);
     if (timeout != 0) emit loop->awake();
-    if (g_main_context_check(context, priority, polled.data(), count))
+    // Woken by the program's deadline alone, with no descriptor ready, no source of the loop's
+    // can be: each told its time in the query, and work from another thread wakes the poll.
+    // Asking each of them again would be the larger part of an idle wake-up's cost here.
+    if (!(oursFirst && polledReady == 0) &&
+        g_main_context_check(context, priority, polled.data(), count))
         g_main_context_dispatch(context);
     g_main_context_release(context);
     return true;

@@ -18,14 +18,18 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -151,10 +155,29 @@ TEST(QtPlatform, AWaylandSessionGoesThroughItsXServerUnlessTheUserChose) {
 }
 
 // A wait for work sleeps until the toolkit has something, then dispatches it: an event posted
-// before, a timer of the toolkit's that is due, an event posted from another thread while it
-// sleeps; with nothing to do and the deadline now, it returns.
+// before, a timer of the toolkit's that is due or falls due before the program's deadline, an
+// event posted from another thread while it sleeps, a descriptor it watches that has something
+// to read, an event posted after a turn that ended at the program's deadline with nothing to
+// do; with nothing to do and the deadline now, it returns.
+// A pipe with a watch of the toolkit's on its reading end.
+struct Pipe {
+    int fds[2] = {-1, -1};
+    std::unique_ptr<QSocketNotifier> notifier;
+    Pipe() {
+        EXPECT_EQ(::pipe(fds), 0);
+        notifier = std::make_unique<QSocketNotifier>(fds[0], QSocketNotifier::Read);
+    }
+    ~Pipe() {
+        notifier.reset();
+        ::close(fds[0]);
+        ::close(fds[1]);
+    }
+    void Write() { EXPECT_EQ(::write(fds[1], "x", 1), 1); }
+};
+
 TEST(QtEventWait, ATurnDispatchesWhatComesToTheToolkit) {
     EventWait wait;
+    std::unique_ptr<Pipe> watched;
     struct Case {
         const char* what;
         std::function<void(bool& ran)> arrange;
@@ -167,12 +190,27 @@ TEST(QtEventWait, ATurnDispatchesWhatComesToTheToolkit) {
                  qApp, [&ran] { ran = true; }, Qt::QueuedConnection);
          }},
         {"a timer", [](bool& ran) { QTimer::singleShot(0, [&ran] { ran = true; }); }},
+        {"a timer due before the deadline",
+         [](bool& ran) { QTimer::singleShot(5, [&ran] { ran = true; }); }},
+        {"after a turn that ended at the deadline",
+         [&wait](bool& ran) {
+             wait.Turn(1);
+             QMetaObject::invokeMethod(
+                 qApp, [&ran] { ran = true; }, Qt::QueuedConnection);
+         }},
         {"from another thread",
          [&poster](bool& ran) {
              poster = std::thread([&ran] {
                  QMetaObject::invokeMethod(
                      qApp, [&ran] { ran = true; }, Qt::QueuedConnection);
              });
+         }},
+        {"a descriptor the toolkit watches",
+         [&watched](bool& ran) {
+             watched = std::make_unique<Pipe>();
+             QObject::connect(watched->notifier.get(), &QSocketNotifier::activated,
+                              [&ran] { ran = true; });
+             watched->Write();
          }},
     };
     for (const Case& c : cases) {
