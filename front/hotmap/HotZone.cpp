@@ -202,8 +202,11 @@ void TCustomHotZone::Paint() {
             }
         }
     }
+    // A region whose box lies outside the part being painted would draw nothing.
+    const TRect clip = canvas.ClipRect();
     for (int i = 0; i < rgnList_->Count(); ++i) {
         const THSRgn* rgn = &rgnList_->Items(i);
+        if (IntersectRect(rgn->Rgn->Bounds(), clip).IsEmpty()) continue;
         if (ShowsLit(rgn))
             DrawRegion(rgn, true);
         else

@@ -439,6 +439,15 @@ TCanvasTarget TCanvas::Target() {
     return {image, {0, 0}, TRect{0, 0, image->width(), image->height()}};
 }
 
+TRect TCanvas::ClipRect() {
+    const TCanvasTarget t = Target();
+    if (!t.image || t.image->isNull()) return {};
+    const TRect clip = IntersectRect(t.clip, TRect{0, 0, t.image->width(), t.image->height()});
+    if (clip.IsEmpty()) return {};
+    return TRect{clip.Left - t.origin.X, clip.Top - t.origin.Y, clip.Right - t.origin.X,
+                 clip.Bottom - t.origin.Y};
+}
+
 void TCanvas::Changed(const TRect& r) {
     if (OnChange && !r.IsEmpty()) OnChange(r);
 }

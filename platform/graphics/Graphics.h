@@ -145,6 +145,10 @@ class TCanvas {
     // Paints every pixel of the region in the brush colour.
     void FillRgn(const Region& region);
 
+    // The part of the canvas that drawing can reach now (canvas coordinates): during a paint,
+    // the part being painted; empty where there is nothing to draw on.
+    TRect ClipRect();
+
     // Called with every rectangle (canvas coordinates) the canvas changed.
     std::function<void(const TRect&)> OnChange;
 

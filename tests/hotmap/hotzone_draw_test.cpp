@@ -21,6 +21,21 @@ TEST_F(HotZoneTest, RepaintShowsTheNormalPictureWithTheLitRegions) {
     EXPECT_TRUE(ShowsLit(Shot(), {Box("D")}));
 }
 
+// A repaint of part of the control draws the lit regions whose boxes cross that part (in the
+// control's own coordinates, not the form's), and those beside it not at all.
+TEST_F(HotZoneTest, APartialRepaintDrawsTheLitRegionsThatCrossIt) {
+    // Lit without being drawn: only the repaint can show them.
+    for (const char* name : {"A", "D"})
+        hot->RgnList().SetRgnState(hot->RgnList().FindRegion(name), rsLit);
+    // The last rows of D's box: narrower than the control's place on the form.
+    const TRect d = Box("D");
+    const TRect rows{d.Left, d.Bottom - 4, d.Right, d.Bottom};
+    form->InvalidateRect(
+        TRect{rows.Left + kLeft, rows.Top + kTop, rows.Right + kLeft, rows.Bottom + kTop});
+    h.Dispatch();
+    EXPECT_TRUE(ShowsLit(Shot(), {rows}));
+}
+
 // One action after another; after each, the named region's box must show the given
 // picture and nothing else may have changed.
 struct DrawStep {
