@@ -592,8 +592,9 @@ void QtHost::Pump() {
 }
 
 void QtHost::WaitForWork(std::optional<std::uint64_t> deadline) {
-    for (;;) {
-        if (Application->HasPendingWork()) return;
+    // The application asks only when it has nothing pending; after each turn it may have.
+    for (bool first = true;; first = false) {
+        if (!first && Application->HasPendingWork()) return;
         std::optional<int> timeout;
         if (deadline) {
             const std::uint64_t now = Clock().NowMs();
