@@ -37,9 +37,31 @@ std::string JoinHost(const std::string& folder, const std::string& name) {
     return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
+bool Exists(const std::string& hostPath) {
+    struct stat st {};
+    return ::lstat(hostPath.c_str(), &st) == 0;
+}
+
+// Name in capitals, where it is all ASCII and can name an entry of a folder (no slash, not
+// "." or ".."); else nothing.
+std::optional<std::string> AsciiCapitals(const AnsiString& name) {
+    std::string upper = name;
+    for (char& c : upper) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80 || c == '/') return std::nullopt;
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    }
+    if (upper.empty() || upper == "." || upper == "..") return std::nullopt;
+    return upper;
+}
+
 // The host name in Folder that spells Name without regard to case; the first in byte order
 // when the host holds several (a case-sensitive file system may).
 std::optional<std::string> FindCaseless(const std::string& folder, const AnsiString& name) {
+    // An ASCII name in capitals comes before all its other spellings in byte order (each
+    // capital's code is below its small letter's): where the folder holds it so, that is the
+    // answer without reading the folder, as the screens' pictures are found at the start.
+    if (auto upper = AsciiCapitals(name); upper && Exists(JoinHost(folder, *upper))) return upper;
     DIR* d = ::opendir(folder.c_str());
     if (!d) return std::nullopt;
     std::optional<std::string> best;
@@ -51,11 +73,6 @@ std::optional<std::string> FindCaseless(const std::string& folder, const AnsiStr
     }
     ::closedir(d);
     return best;
-}
-
-bool Exists(const std::string& hostPath) {
-    struct stat st {};
-    return ::lstat(hostPath.c_str(), &st) == 0;
 }
 
 bool IsFolder(const std::string& hostPath) {

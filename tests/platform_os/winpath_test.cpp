@@ -20,6 +20,10 @@ class WinPathTest : public ::testing::Test {
         tree_.Write("dup/A.TXT");
         tree_.Write("dup/a.txt");
         tree_.Write("dup/b.TXT");
+        tree_.Write("dup/C.txt");
+        tree_.Write("dup/c.TXT");
+        tree_.Write("dup/D.txt");
+        tree_.Write("dup/D.TXT");
         DriveMap().Map('e', tree_.Root());
         SetCommandLine("E:\\KYREL.EXE", {});
     }
@@ -57,6 +61,8 @@ TEST_F(WinPathTest, FindsEachComponentWithoutRegardToCase) {
         {"E:\\DUP\\a.txt", P("dup/a.txt")}, // the exact spelling wins
         {"E:\\DUP\\A.txt", P("dup/A.TXT")}, // else the first in byte order
         {"E:\\DUP\\B.txt", P("dup/b.TXT")},
+        {"E:\\DUP\\c.Txt", P("dup/C.txt")}, // none in capitals: the folder is read
+        {"E:\\dup\\d.txt", P("dup/D.TXT")}, // in capitals, first without reading it
     };
     for (const auto& c : cases) EXPECT_EQ(HostPath(c.win), c.host) << c.win;
 }
