@@ -312,6 +312,9 @@ void InstallAccessibility(QtHost& host) {
     gHost = &host;
     QAccessible::installFactory(Factory);
     QAccessible::installActivationObserver(&gListening);
+}
+
+void AskForScreenReaders() {
     gListening.active = QAccessible::isActive();
 }
 
