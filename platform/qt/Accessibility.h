@@ -8,10 +8,5 @@ class QWidget;
 
 // Makes the windows of the host known to the toolkit's accessibility. After the application.
 void InstallAccessibility(QtHost& host);
-// Asks the toolkit whether a screen reader listens; later changes come by themselves. The
-// asking makes the toolkit's bridge to screen readers, which waits for the session bus: asked
-// once the windows are made and before the first shows, the bus connects meanwhile, and no
-// window shows before the bridge answers.
-void AskForScreenReaders();
 // After the window was presented: tells a listening screen reader where the focus went.
 void AccessibilityPresented(QWidget* window);

@@ -119,10 +119,10 @@ int RunQtProgram(const TProgramEntry& program, int argc, char** argv, TQtRunExte
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication qt(qtArgc, qtArgv);
-    // The toolkit's bridge to screen readers connects to the desktop's session bus, and waits
-    // for it: a few milliseconds on a desktop, more where there is no bus and the bus library
-    // tries to start one. Connected on a thread of its own while the forms are made, the bus
-    // is ready when the bridge is asked for, after them (AskForScreenReaders).
+    // The toolkit's bridge to screen readers connects to the desktop's session bus as the
+    // first window is shown, and waits for it there: a few milliseconds on a desktop, more
+    // where there is no bus and the bus library tries to start one. Connected on a thread of
+    // its own while the forms are made, the bus is ready by then.
     const std::future<void> sessionBus = ConnectSessionBusAhead();
     // The desktop's fonts are read on a second thread: while the windows are made, or after
     // the first frame.
@@ -161,9 +161,6 @@ int RunQtProgram(const TProgramEntry& program, int argc, char** argv, TQtRunExte
         InstallSystem(nullptr);
         return 1;
     }
-    // Before the first window shows: a window that shows while the bridge waits would not
-    // answer.
-    AskForScreenReaders();
     Application->Run();
     Application->DestroyForms();
     InstallSystem(nullptr);
