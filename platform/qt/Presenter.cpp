@@ -215,6 +215,7 @@ class QtHost::Window final : public QWidget {
             showPending_ = false;
             shown_ = QImage();
             shownInToolkit_ = false;
+            KeepAboveOwner();
             if (full_)
                 showFullScreen();
             else
@@ -331,6 +332,20 @@ class QtHost::Window final : public QWidget {
             host_.painted_.pixels += static_cast<long long>(target.width()) * target.height();
         }
         FramePainted();
+    }
+
+    // A framed window of the program (a dialog, the About box) belongs to the main window:
+    // the window manager keeps it above that window, as the system kept a dialog above its
+    // owner. Otherwise a click on the main window could raise it over a dialog that waits for
+    // an answer, and the main window would show, deaf to all, with the dialog hidden beneath.
+    void KeepAboveOwner() {
+        auto* f = dynamic_cast<TForm*>(&form_);
+        const TForm* main = Application ? Application->MainForm() : nullptr;
+        if (!f || f->BorderStyle == bsNone || !main || main == f) return;
+        QWidget* owner = host_.WidgetOf(*main);
+        if (!owner || !owner->windowHandle()) return;
+        winId(); // the window system's window, to be told its owner before it shows
+        if (windowHandle()) windowHandle()->setTransientParent(owner->windowHandle());
     }
 
     // Counts a painted frame; after the first, what waits for it goes on in the next turn.

@@ -2,9 +2,9 @@
 # kyrel on a desktop: a private X display with a window manager that frames dialogs and
 # places windows, driven by real pointer and key events through the X server. Checks that
 # the task bar knows the program as "Kyrel" of class kyrel, that the About dialog opens with
-# F12 and closes with a click on "Aceptar" where the user sees it, that F12 works again
-# after each modal window closes (the About dialog, the exit screen by NO), and that the
-# exit screen's NO is hit where it shows; and that the lever, the menu's lever and CRUZ take
+# F12, stays above the main window when that is clicked, and closes with a click on "Aceptar"
+# where the user sees it, that F12 works again after each modal window closes (the About
+# dialog, the exit screen by NO), and that the exit screen's NO is hit where it shows; and that the lever, the menu's lever and CRUZ take
 # a person from the cabin to a page in the viewer and back; and that the window manager's own
 # full-screen command is taken as F11.
 # Usage: desktop_e2e.sh KYREL_BINARY. Exits 77 (skipped) without Xvfb, openbox or xdotool.
@@ -90,6 +90,22 @@ until_true "F12 opens the About dialog" is_shown "Acerca de Kyrel"
 xdotool key Return
 until_true "Return closes the About dialog" is_hidden "Acerca de Kyrel"
 about_by_click
+
+# A click on the main window while the About dialog waits leaves the dialog above it: the
+# main window answers nothing then, and with the dialog raised under it the person would face
+# a window that does not answer.
+sleep 0.6
+xdotool key F12
+until_true "F12 opens the About dialog" is_shown "Acerca de Kyrel"
+about=$(visible_named "Acerca de Kyrel")
+read -r ax ay < <(client_origin "$about")
+dialog_colour=$(colour $((ax + 20)) $((ay + 20)))
+xdotool mousemove $((mx + 20)) $((my + 300)) click 1
+sleep 1
+[[ $(colour $((ax + 20)) $((ay + 20))) == "$dialog_colour" ]] ||
+  fail "a click on the main window hid the About dialog beneath it"
+click_in "$about" 164 232
+until_true "a click on Aceptar closes the About dialog" is_hidden "Acerca de Kyrel"
 
 # Power on, wait for the start-up sequence, power off: the exit screen asks; NO keeps the
 # program, and F12 still opens the About dialog.
