@@ -219,6 +219,8 @@ TEST(QtEventWait, ATurnDispatchesWhatComesToTheToolkit) {
         // A turn may also wake for something of the toolkit's own.
         for (int turn = 0; turn < 20 && !ran; ++turn) wait.Turn(60000);
         if (poster.joinable()) poster.join();
+        // The pipe, still readable, would tell a case that has ended.
+        watched.reset();
         EXPECT_TRUE(ran) << c.what;
     }
     wait.Turn(0);
