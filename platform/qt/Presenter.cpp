@@ -342,8 +342,9 @@ class QtHost::Window final : public QWidget {
         auto* f = dynamic_cast<TForm*>(&form_);
         const TForm* main = Application ? Application->MainForm() : nullptr;
         if (!f || f->BorderStyle == bsNone || !main || main == f) return;
+        // Only a main window that shows can hold a window above it.
         QWidget* owner = host_.WidgetOf(*main);
-        if (!owner || !owner->windowHandle()) return;
+        if (!owner || !owner->isVisible() || !owner->windowHandle()) return;
         winId(); // the window system's window, to be told its owner before it shows
         if (windowHandle()) windowHandle()->setTransientParent(owner->windowHandle());
     }
