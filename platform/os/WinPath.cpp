@@ -45,14 +45,10 @@ bool Exists(const std::string& hostPath) {
 // Name in capitals, where it is all ASCII and can name an entry of a folder (no slash, not
 // "." or ".."); else nothing.
 std::optional<std::string> AsciiCapitals(const AnsiString& name) {
-    std::string upper = name;
-    for (char& c : upper) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x80 || c == '/') return std::nullopt;
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    }
-    if (upper.empty() || upper == "." || upper == "..") return std::nullopt;
-    return upper;
+    if (name.empty() || name == "." || name == "..") return std::nullopt;
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) >= 0x80 || c == '/') return std::nullopt;
+    return UpperCase(name);
 }
 
 // The host name in Folder that spells Name without regard to case; the first in byte order

@@ -105,10 +105,8 @@ QRect ScreenGeometry() {
 class QtHost::Window final : public QWidget {
   public:
     Window(QtHost& host, TWinControl& form) : host_(host), form_(form) {
-        auto* f = dynamic_cast<TForm*>(&form);
-        bool framed = f && f->BorderStyle != bsNone;
-        Qt::WindowFlags flags = framed ? Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint
-                                       : Qt::Window | Qt::FramelessWindowHint;
+        Qt::WindowFlags flags = Framed() ? Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint
+                                         : Qt::Window | Qt::FramelessWindowHint;
         setWindowFlags(flags);
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAttribute(Qt::WA_NoSystemBackground);
@@ -122,8 +120,8 @@ class QtHost::Window final : public QWidget {
         // The window manager names a borderless window by the program's title, as the
         // system's task bar did; a framed window by its caption.
         auto* f = dynamic_cast<TForm*>(&form_);
-        bool framed = f && f->BorderStyle != bsNone;
-        setWindowTitle(ToQString(framed && !f->Caption.empty() ? f->Caption : Application->Title));
+        setWindowTitle(
+            ToQString(Framed() && !f->Caption.empty() ? f->Caption : Application->Title));
         const int factor = host_.factor_;
         if (full_) {
             // The whole screen: asked of the window manager, and taken outright where there is
@@ -339,14 +337,19 @@ class QtHost::Window final : public QWidget {
     // owner. Otherwise a click on the main window could raise it over a dialog that waits for
     // an answer, and the main window would show, deaf to all, with the dialog hidden beneath.
     void KeepAboveOwner() {
-        auto* f = dynamic_cast<TForm*>(&form_);
         const TForm* main = Application ? Application->MainForm() : nullptr;
-        if (!f || f->BorderStyle == bsNone || !main || main == f) return;
+        if (!Framed() || !main || main == &form_) return;
         // Only a main window that shows can hold a window above it.
         QWidget* owner = host_.WidgetOf(*main);
         if (!owner || !owner->isVisible() || !owner->windowHandle()) return;
         winId(); // the window system's window, to be told its owner before it shows
         if (windowHandle()) windowHandle()->setTransientParent(owner->windowHandle());
+    }
+
+    // A form with a border: a dialog of the window manager's, with a title bar.
+    bool Framed() const {
+        auto* f = dynamic_cast<const TForm*>(&form_);
+        return f && f->BorderStyle != bsNone;
     }
 
     // Counts a painted frame; after the first, what waits for it goes on in the next turn.
