@@ -42,12 +42,12 @@ bool Exists(const std::string& hostPath) {
     return ::lstat(hostPath.c_str(), &st) == 0;
 }
 
-// Name in capitals, where it is all ASCII and can name an entry of a folder (no slash, not
-// "." or ".."); else nothing.
+// Name in capitals, where it is all ASCII and can name an entry of a folder (no slash or
+// zero byte, not "." or ".."); else nothing.
 std::optional<std::string> AsciiCapitals(const AnsiString& name) {
     if (name.empty() || name == "." || name == "..") return std::nullopt;
     for (const char c : name)
-        if (static_cast<unsigned char>(c) >= 0x80 || c == '/') return std::nullopt;
+        if (static_cast<unsigned char>(c) >= 0x80 || c == '/' || c == '\0') return std::nullopt;
     return UpperCase(name);
 }
 
