@@ -183,15 +183,20 @@ void TMainFrm::TimerTimer(TObject*) {
         ++PowerState;
         ApplyPowerState();
     }
-    // One chance in five, drawn afresh for the eye and for every light.
-    Hot->SetRegionState("OJO", Random(5) == 1 ? rsLit : kClickable);
-    for (int i = 1; i <= kLights; ++i)
-        Hot->SetRegionState("G" + IntToStr(i), Random(5) == 1 ? rsLit : 0);
+    // One chance in five, drawn afresh for the eye and for every light. Neither has a lit
+    // look of its own under the pointer, so one that comes out as it was shows as it was
+    // drawn, and is left so: most of them, at every tick.
+    Blink("OJO", Random(5) == 1 ? rsLit : kClickable);
+    for (int i = 1; i <= kLights; ++i) Blink("G" + IntToStr(i), Random(5) == 1 ? rsLit : 0);
     const int s = ElapsedSeconds();
     char text[16];
     std::snprintf(text, sizeof text, "%.2d:%.2d", s / 60, s % 60);
     Reloj->SetCaption(text);
     Reloj->Animate();
+}
+
+void TMainFrm::Blink(const AnsiString& light, std::uint8_t state) {
+    if (Hot->GetRegionState(light) != state) Hot->SetRegionState(light, state);
 }
 
 void TMainFrm::HotHit(TObject*, const AnsiString& Id) {

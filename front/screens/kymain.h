@@ -44,6 +44,8 @@ class TMainFrm : public TForm {
     void ApplyPowerState();
     // Places the ball and sets the monitor's picture for the selection.
     void ShowSelection();
+    // Gives a light of the tick its state, drawing it only where that changes.
+    void Blink(const AnsiString& light, std::uint8_t state);
 };
 
 extern TMainFrm* MainFrm;

@@ -310,6 +310,12 @@ TEST(Cabin, TheLightsAndTheEyeBlinkTheSameWayInEveryRun) {
         EXPECT_EQ(MainFrm->PowerState, std::min(state + 1, 7));
         EXPECT_EQ(MainFrm->Hot->GetRegionState("OJO") == rsLit, expected[tick].eye) << tick;
         EXPECT_EQ(Lights(), expected[tick].lights) << tick;
+        // Each shows as its state says, whether it changed at this tick or stayed.
+        for (int i = 1; i <= 15; ++i)
+            EXPECT_EQ(At(h, Centre("G" + std::to_string(i))),
+                      expected[tick].lights[i - 1] == '1' ? kLit : kCabin)
+                << tick << " G" << i;
+        EXPECT_EQ(At(h, Centre("OJO")), expected[tick].eye ? kLit : kCabin) << tick;
     }
 }
 
