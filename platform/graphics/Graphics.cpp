@@ -687,40 +687,30 @@ void TCanvas::CopyRect(const TRect& dest, const TBitmap& source, const TRect& sr
     // Only the rows whose pixels came out otherwise are told as changed: a light drawn again
     // in the state it was in changes nothing on the screen.
     int firstChanged = area.Bottom, lastChanged = area.Top - 1;
-    auto took = [&](int y, bool differed) {
-        if (!differed) return;
+    auto took = [&](int y) {
         firstChanged = std::min(firstChanged, y);
         lastChanged = y;
     };
     if (from.format() == QImage::Format_Indexed8) {
         const QList<QRgb> colours = from.colorTable();
         const QRgb* table = colours.constData();
-        // Each row's colours are looked up into a little room of their own, and go to the
-        // canvas only where they differ from what it holds.
-        constexpr int kChunk = 256;
-        QRgb looked[kChunk];
         for (int y = area.Top; y < area.Bottom; ++y) {
             const uchar* in = first + (y - dy) * stride + (area.Left - dx);
             QRgb* out = rows[y] + area.Left;
-            bool differed = false;
-            for (int at = 0; at < width; at += kChunk) {
-                const int n = std::min(kChunk, width - at);
-                const uchar* src = in + at;
-                // Four at a time: the loop's own work then weighs little beside the lookups.
-                int i = 0;
-                for (; i + 4 <= n; i += 4) {
-                    looked[i] = table[src[i]];
-                    looked[i + 1] = table[src[i + 1]];
-                    looked[i + 2] = table[src[i + 2]];
-                    looked[i + 3] = table[src[i + 3]];
-                }
-                for (; i < n; ++i) looked[i] = table[src[i]];
-                const std::size_t bytes = std::size_t(n) * sizeof(QRgb);
-                if (std::memcmp(out + at, looked, bytes) == 0) continue;
-                std::memcpy(out + at, looked, bytes);
-                differed = true;
+            // Looked up and compared while the row is as the canvas holds it; from the first
+            // pixel that differs, looked up straight onto the canvas, four at a time: the
+            // loop's own work then weighs little beside the lookups.
+            const uchar* const end = in + width;
+            while (in != end && *out == table[*in]) ++in, ++out;
+            if (in == end) continue;
+            for (; end - in >= 4; in += 4, out += 4) {
+                out[0] = table[in[0]];
+                out[1] = table[in[1]];
+                out[2] = table[in[2]];
+                out[3] = table[in[3]];
             }
-            took(y, differed);
+            for (; in != end; ++in, ++out) *out = table[*in];
+            took(y);
         }
     } else {
         const std::size_t bytes = std::size_t(width) * sizeof(QRgb);
@@ -729,7 +719,7 @@ void TCanvas::CopyRect(const TRect& dest, const TBitmap& source, const TRect& sr
             QRgb* out = rows[y] + area.Left;
             if (std::memcmp(out, in, bytes) == 0) continue;
             std::memcpy(out, in, bytes);
-            took(y, true);
+            took(y);
         }
     }
     if (firstChanged <= lastChanged)

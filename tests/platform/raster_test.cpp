@@ -439,7 +439,7 @@ TEST(Canvas, ACopyTellsOnlyOfTheRowsItChanged) {
     Harness h;
     const std::uint32_t red = 0xFF0000, blue = 0x0000FF;
     TBitmap palettised;
-    // 300 pixels wide: a row is looked up in more than one piece.
+    // 300 pixels wide: longer than any piece a row might be taken in.
     palettised.LoadFromBytes(
         Bmp(300, 3, 8, {red, blue},
             {std::vector<std::uint8_t>(300, 0), std::vector<std::uint8_t>(300, 1),
@@ -466,6 +466,12 @@ TEST(Canvas, ACopyTellsOnlyOfTheRowsItChanged) {
             {"over a pixel changed at the right end of the middle row",
              [&] { surface.Image().setPixel(304, 5, 0xFF00FF00); },
              {TRect{5, 5, 305, 6}}},
+            {"over pixels changed at both ends of the middle row",
+             [&] {
+                 surface.Image().setPixel(5, 5, 0xFF00FF00);
+                 surface.Image().setPixel(304, 5, 0xFF00FF00);
+             },
+             {TRect{5, 5, 305, 6}}},
             {"over the first and last rows changed",
              [&] {
                  surface.Image().setPixel(5, 4, 0xFF00FF00);
@@ -478,6 +484,7 @@ TEST(Canvas, ACopyTellsOnlyOfTheRowsItChanged) {
             told.clear();
             surface.Canvas().CopyRect(to, *source, from);
             EXPECT_EQ(told, c.expected) << kind << ", " << c.what;
+            EXPECT_EQ(surface.Pixel(5, 5), clBlue) << kind << ", " << c.what;
             EXPECT_EQ(surface.Pixel(304, 5), clBlue) << kind << ", " << c.what;
             EXPECT_EQ(surface.Pixel(5, 4), clRed) << kind << ", " << c.what;
             EXPECT_EQ(surface.Pixel(100, 6), clRed) << kind << ", " << c.what;
