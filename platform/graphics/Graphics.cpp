@@ -256,13 +256,18 @@ QImage ReadRows(IDriveFile& file, const BmpHeader& header) {
         }
         return std::as_const(now).Image();
     }
-    // The file holds the bottom row first, unless it says otherwise.
-    if (!header.topDown)
-        for (int y = 0; y < header.height / 2; ++y)
-            std::swap_ranges(indices.begin() + std::ptrdiff_t(rowBytes * std::size_t(y)),
-                             indices.begin() + std::ptrdiff_t(rowBytes * std::size_t(y + 1)),
-                             indices.begin() +
-                                 std::ptrdiff_t(rowBytes * std::size_t(header.height - 1 - y)));
+    // The file holds the bottom row first, unless it says otherwise. Rows trade places whole,
+    // through a room of one row: byte by byte, this took longer than reading them.
+    if (!header.topDown) {
+        std::vector<std::uint8_t> room(rowBytes);
+        for (int y = 0; y < header.height / 2; ++y) {
+            std::uint8_t* top = indices.data() + rowBytes * std::size_t(y);
+            std::uint8_t* bottom = indices.data() + rowBytes * std::size_t(header.height - 1 - y);
+            std::memcpy(room.data(), top, rowBytes);
+            std::memcpy(top, bottom, rowBytes);
+            std::memcpy(bottom, room.data(), rowBytes);
+        }
+    }
     QImage image =
         Adopt(std::move(indices), header.width, header.height, rowBytes, QImage::Format_Indexed8);
     QList<QRgb> table;

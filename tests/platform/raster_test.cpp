@@ -242,12 +242,13 @@ TEST(Bmp, AFileOfADriveLoadsAsItsBytesAndFailsAtTheLoadAsThey) {
     DriveMap().Map('D', cd.Root());
     const std::vector<TColor> palette = {clRed, clLime, clBlue, clYellow};
     auto dots = [](int x, int y) { return TColor((x * 7 + y * 3) % 4); };
-    // Wide enough that the header is only the start of the file; 101 pixels pad each row.
-    std::vector<std::uint8_t> bottomUp = MakeBmp(101, 60, dots, palette);
+    // Wide enough that the header is only the start of the file; 101 pixels pad each row,
+    // and 61 rows turn over around one that stays.
+    std::vector<std::uint8_t> bottomUp = MakeBmp(101, 61, dots, palette);
     std::vector<std::uint8_t> topDown = bottomUp;
-    for (int i = 0; i < 4; ++i) topDown[22 + i] = std::uint8_t((-60 >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i) topDown[22 + i] = std::uint8_t((-61 >> (8 * i)) & 0xFF);
     const std::vector<std::uint8_t> colours =
-        MakeBmp(101, 60, [](int x, int) { return RGB(x, 0, 0); });
+        MakeBmp(101, 61, [](int x, int) { return RGB(x, 0, 0); });
     const std::vector<std::uint8_t> cut(bottomUp.begin(), bottomUp.end() - 1000);
     std::vector<std::uint8_t> notAPicture = bottomUp;
     notAPicture[0] = 'X';
