@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,30 @@ constexpr int kDefaultDelayMs = 100;
 // Animations up to this many bytes of composed frames keep every frame once composed: a ball
 // turning ten times a second then composes each frame once, not at every step.
 constexpr std::size_t kKeptFramesBytes = std::size_t(4) << 20;
+
+// The last small picture decoded is kept with the bytes it came from: the screens show one
+// GIF in more than one place (the sections' titles on the cabin and on the menu), and
+// comparing its bytes takes a fraction of decoding them again. A picture is kept only up to
+// this many bytes of frames, and its bytes are compared whole.
+constexpr std::size_t kRememberedBytes = std::size_t(256) << 10;
+
+std::optional<GifPicture> Decode(const std::vector<std::uint8_t>& bytes, std::string& error) {
+    static std::mutex lock;
+    static std::vector<std::uint8_t> lastBytes;
+    static std::optional<GifPicture> last;
+    const std::lock_guard<std::mutex> guard(lock);
+    if (last && lastBytes == bytes) return last;
+    std::optional<GifPicture> picture = DecodeGif(bytes.data(), bytes.size(), error);
+    std::size_t size = bytes.size();
+    if (picture)
+        for (const GifFrameData& frame : picture->frames)
+            size += frame.indices.size() + frame.colors.size() * sizeof(std::uint32_t);
+    if (picture && size <= kRememberedBytes) {
+        lastBytes = bytes;
+        last = picture;
+    }
+    return picture;
+}
 
 } // namespace
 
@@ -38,7 +63,7 @@ void TGIFImage::LoadFromFile(const AnsiString& fileName) {
 
 void TGIFImage::LoadFromBytes(const std::vector<std::uint8_t>& bytes) {
     std::string error;
-    std::optional<GifPicture> picture = DecodeGif(bytes.data(), bytes.size(), error);
+    std::optional<GifPicture> picture = Decode(bytes, error);
     if (!picture) throw EInvalidGraphic(error);
 
     std::vector<std::unique_ptr<TGIFFrame>> frames;

@@ -90,6 +90,31 @@ TEST(GifAnimator, RefusesWhatIsNoGifAndKeepsItsPicture) {
     EXPECT_EQ(s.Shows(3, 3), clRed);
 }
 
+// One GIF shown in two places (the sections' titles on the cabin and on the menu): each
+// place has a picture of its own, whatever the other does to it, and other bytes in between
+// give their own picture.
+TEST(GifAnimator, TheSameBytesLoadedAgainGiveAPictureOfItsOwn) {
+    Stage s;
+    TRxGIFAnimator other{&s.form};
+    other.SetBounds(60, 10, 40, 20);
+    const std::vector<std::uint8_t> blue =
+        MakeGif(20, 10, kPalette, {Frame(Rect(0, 0, 20, 10), 1), Frame(Rect(0, 0, 10, 10), 2)});
+    const std::vector<std::uint8_t> red =
+        MakeGif(20, 10, kPalette, {Frame(Rect(0, 0, 20, 10), 2), Frame(Rect(0, 0, 10, 10), 2)});
+    s.gif.Image().LoadFromBytes(blue);
+    other.Image().LoadFromBytes(blue);
+    s.gif.Image().Frames(1).SetDisposalMethod(dmRestoreBackground);
+    EXPECT_EQ(other.Image().Frames(1).DisposalMethod(), dmLeave);
+    EXPECT_NE(&other.Image().Frames(1), &s.gif.Image().Frames(1));
+    s.h.Dispatch();
+    EXPECT_EQ(s.Shows(3, 3), clBlue);
+    EXPECT_EQ(s.h.PixelAt(s.form, 63, 13), clBlue);
+    other.Image().LoadFromBytes(red);
+    s.h.Dispatch();
+    EXPECT_EQ(s.h.PixelAt(s.form, 63, 13), clRed);
+    EXPECT_EQ(s.gif.Image().Frames(1).DisposalMethod(), dmRestoreBackground);
+}
+
 TEST(GifAnimator, EachDisposalMethodLeavesWhatTheFormatSays) {
     // Blue everywhere, then red on the left half with the method under test, then green on
     // the right half: what the left half shows once the green frame is drawn.
