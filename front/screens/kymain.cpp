@@ -183,9 +183,8 @@ void TMainFrm::TimerTimer(TObject*) {
         ++PowerState;
         ApplyPowerState();
     }
-    // One chance in five, drawn afresh for the eye and for every light. Neither has a lit
-    // look of its own under the pointer, so one that comes out as it was shows as it was
-    // drawn, and is left so: most of them, at every tick.
+    // One chance in five, drawn afresh for the eye and for every light. Most come out as they
+    // were, and are left as drawn: none of them looks otherwise under the pointer.
     Blink("OJO", Random(5) == 1 ? rsLit : kClickable);
     for (int i = 1; i <= kLights; ++i) Blink("G" + IntToStr(i), Random(5) == 1 ? rsLit : 0);
     const int s = ElapsedSeconds();

@@ -34,11 +34,11 @@ std::optional<GifPicture> Decode(const std::vector<std::uint8_t>& bytes, std::st
     const std::lock_guard<std::mutex> guard(lock);
     if (last && lastBytes == bytes) return last;
     std::optional<GifPicture> picture = DecodeGif(bytes.data(), bytes.size(), error);
+    if (!picture) return picture;
     std::size_t size = bytes.size();
-    if (picture)
-        for (const GifFrameData& frame : picture->frames)
-            size += frame.indices.size() + frame.colors.size() * sizeof(std::uint32_t);
-    if (picture && size <= kRememberedBytes) {
+    for (const GifFrameData& frame : picture->frames)
+        size += frame.indices.size() + frame.colors.size() * sizeof(std::uint32_t);
+    if (size <= kRememberedBytes) {
         lastBytes = bytes;
         last = picture;
     }
