@@ -42,6 +42,14 @@ bool Exists(const std::string& hostPath) {
     return ::lstat(hostPath.c_str(), &st) == 0;
 }
 
+// What a name of the host is as it stands, its links not followed.
+enum class Entry { missing, link, other };
+Entry EntryAt(const std::string& hostPath) {
+    struct stat st {};
+    if (::lstat(hostPath.c_str(), &st) != 0) return Entry::missing;
+    return S_ISLNK(st.st_mode) ? Entry::link : Entry::other;
+}
+
 // Name in capitals, where it is all ASCII and can name an entry of a folder (no slash or
 // zero byte, not "." or ".."); else nothing.
 std::optional<std::string> AsciiCapitals(const AnsiString& name) {
@@ -227,12 +235,20 @@ std::vector<AnsiString> Components(const AnsiString& full) {
 std::optional<TDrivePlace> FindInFolder(TDrivePlace place, const std::vector<AnsiString>& parts) {
     std::string host = place.drive.HostFolder();
     place.exists = true;
+    // Names below the drive's folder that are single names, neither links nor "." or "..",
+    // cannot lead off it: only where the walk met another (or has no name to walk) are the
+    // links followed to see where it ends.
+    bool mayLeave = parts.empty();
     for (std::size_t k = 0; k < parts.size(); ++k) {
+        if (parts[k] == "." || parts[k] == ".." || parts[k].find('/') != AnsiString::npos)
+            mayLeave = true;
         std::string asWritten = JoinHost(host, AnsiToUtf8(parts[k]));
-        if (Exists(asWritten)) {
+        if (const Entry entry = EntryAt(asWritten); entry != Entry::missing) {
             host = asWritten;
+            mayLeave |= entry == Entry::link;
         } else if (auto found = FindCaseless(host, parts[k])) {
             host = JoinHost(host, *found);
+            mayLeave |= EntryAt(host) != Entry::other;
         } else if (k + 1 == parts.size() && IsFolder(host)) {
             host = asWritten;
             place.exists = false;
@@ -240,7 +256,7 @@ std::optional<TDrivePlace> FindInFolder(TDrivePlace place, const std::vector<Ans
             return std::nullopt;
         }
     }
-    if (!StaysOnDrive(host, place.drive)) return std::nullopt;
+    if (mayLeave && !StaysOnDrive(host, place.drive)) return std::nullopt;
     place.path = std::move(host);
     return place;
 }

@@ -90,6 +90,7 @@ TEST_F(WinPathTest, ALinkThatLeavesTheDriveLeadsNowhere) {
         std::optional<std::string> host;
     } cases[] = {
         {"E:\\FUERA.TXT", std::nullopt},
+        {"E:\\fuera.txt", std::nullopt}, // the link found by its name in capitals
         {"E:\\AFUERA\\NUEVO.TXT", std::nullopt},
         {"E:\\AFUERA", std::nullopt},
         {"E:\\ROTO.TXT", std::nullopt}, // would create a file where it points
