@@ -37,11 +37,6 @@ std::string JoinHost(const std::string& folder, const std::string& name) {
     return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
-bool Exists(const std::string& hostPath) {
-    struct stat st {};
-    return ::lstat(hostPath.c_str(), &st) == 0;
-}
-
 // What a name of the host is as it stands, its links not followed.
 enum class Entry { missing, link, other };
 Entry EntryAt(const std::string& hostPath) {
@@ -59,13 +54,21 @@ std::optional<std::string> AsciiCapitals(const AnsiString& name) {
     return UpperCase(name);
 }
 
+// A name in a folder of the host, and what stands there.
+struct HostEntry {
+    std::string name;
+    Entry entry;
+};
+
 // The host name in Folder that spells Name without regard to case; the first in byte order
 // when the host holds several (a case-sensitive file system may).
-std::optional<std::string> FindCaseless(const std::string& folder, const AnsiString& name) {
+std::optional<HostEntry> FindCaseless(const std::string& folder, const AnsiString& name) {
     // An ASCII name in capitals comes before all its other spellings in byte order (each
     // capital's code is below its small letter's): where the folder holds it so, that is the
     // answer without reading the folder, as the screens' pictures are found at the start.
-    if (auto upper = AsciiCapitals(name); upper && Exists(JoinHost(folder, *upper))) return upper;
+    if (auto upper = AsciiCapitals(name))
+        if (const Entry entry = EntryAt(JoinHost(folder, *upper)); entry != Entry::missing)
+            return HostEntry{*upper, entry};
     DIR* d = ::opendir(folder.c_str());
     if (!d) return std::nullopt;
     std::optional<std::string> best;
@@ -76,7 +79,8 @@ std::optional<std::string> FindCaseless(const std::string& folder, const AnsiStr
         if (!best || e->d_name < *best) best = e->d_name;
     }
     ::closedir(d);
-    return best;
+    if (!best) return std::nullopt;
+    return HostEntry{*best, EntryAt(JoinHost(folder, *best))};
 }
 
 bool IsFolder(const std::string& hostPath) {
@@ -247,8 +251,8 @@ std::optional<TDrivePlace> FindInFolder(TDrivePlace place, const std::vector<Ans
             host = asWritten;
             mayLeave |= entry == Entry::link;
         } else if (auto found = FindCaseless(host, parts[k])) {
-            host = JoinHost(host, *found);
-            mayLeave |= EntryAt(host) != Entry::other;
+            host = JoinHost(host, found->name);
+            mayLeave |= found->entry != Entry::other;
         } else if (k + 1 == parts.size() && IsFolder(host)) {
             host = asWritten;
             place.exists = false;
