@@ -61,6 +61,10 @@ bool IsVolumeStart(const unsigned char* data) {
     return std::memcmp(data + 1, ISO_STANDARD_ID, std::strlen(ISO_STANDARD_ID)) == 0;
 }
 
+// The twelve bytes that open every raw sector.
+constexpr unsigned char kSectorSync[CDIO_CD_SYNC_SIZE] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                          0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
+
 // An ISO image has its first volume descriptor at sector 16; a raw image holds it inside the
 // 17th raw sector, whose header tells the mode and so where the user data sits.
 std::optional<TrackLayout> Sniff(const HostFile& file) {
@@ -70,7 +74,7 @@ std::optional<TrackLayout> Sniff(const HostFile& file) {
         return TrackLayout{0, ISO_BLOCKSIZE, 0, std::uint32_t(size / ISO_BLOCKSIZE)};
     if (size % CDIO_CD_FRAMESIZE_RAW != 0 ||
         !file.ReadAt(ISO_PVD_SECTOR * CDIO_CD_FRAMESIZE_RAW, sector, sizeof sector) ||
-        std::memcmp(sector, CDIO_SECTOR_SYNC_HEADER, CDIO_CD_SYNC_SIZE) != 0)
+        std::memcmp(sector, kSectorSync, sizeof kSectorSync) != 0)
         return std::nullopt;
     const unsigned char mode = sector[CDIO_CD_SYNC_SIZE + CDIO_CD_HEADER_SIZE - 1];
     const std::uint32_t payload = mode == 1   ? CDIO_CD_SYNC_SIZE + CDIO_CD_HEADER_SIZE
