@@ -112,13 +112,18 @@ int RunQtProgram(const TProgramEntry& program, int argc, char** argv, TQtRunExte
     PrepareApplicationForPages();
 
     // With the list of fonts kept from an earlier run nothing waits for the fonts before the
-    // first frame, and they are read after it; otherwise their reading starts here, while
-    // the application connects to the display below.
-    const bool fontsKept = TFontPreload::TakeKeptList();
-    if (!fontsKept) TFontPreload::ReadConfigurationEarly();
+    // first frame, and they are read after it; otherwise their reading starts here. Both the
+    // look for the kept list (a look at the desktop's font folders) and that reading go on
+    // on a thread of their own while the application connects to the display below.
+    std::future<bool> keptFonts = std::async(std::launch::async, [] {
+        const bool kept = TFontPreload::TakeKeptList();
+        if (!kept) TFontPreload::ReadConfigurationEarly();
+        return kept;
+    });
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication qt(qtArgc, qtArgv);
+    const bool fontsKept = keptFonts.get();
     // The toolkit's bridge to screen readers connects to the desktop's session bus as the
     // first window is shown, and waits for it there: a few milliseconds on a desktop, more
     // where there is no bus and the bus library tries to start one. Connected on a thread of
