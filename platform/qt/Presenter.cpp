@@ -239,24 +239,32 @@ class QtHost::Window final : public QWidget {
         for (const TRect& r : damage) {
             const TRect area = IntersectRect(r, form_.ClientRect());
             if (area.IsEmpty()) continue;
-            // Grown only: a vector grown again zeroes what it grows by.
-            const std::size_t pixels = std::size_t(area.Width()) * std::size_t(area.Height());
-            if (composed_.size() < pixels) composed_.resize(pixels);
-            ComposeInto(form_, area, composed_.data(), area.Width());
-            const auto [top, bottom] = TakeIntoShown(area);
+            // Where one window's surface shows all of the area, as a ball's box in a screen
+            // does, its rows are taken as they are; else the area is composed first. A send
+            // from the pixels themselves wants rows of the area's width: that is composed.
+            std::optional<TSurfaceRows> rows =
+                !sender || shownShared_ ? SoleSurfaceRows(form_, area) : std::nullopt;
+            if (!rows) {
+                // Grown only: a vector grown again zeroes what it grows by.
+                const std::size_t pixels = std::size_t(area.Width()) * std::size_t(area.Height());
+                if (composed_.size() < pixels) composed_.resize(pixels);
+                ComposeInto(form_, area, composed_.data(), area.Width());
+                rows = TSurfaceRows{composed_.data(), area.Width()};
+            }
+            const auto [top, bottom] = TakeIntoShown(area, *rows);
             if (top == bottom) continue;
-            const TRect rows{area.Left, area.Top + top, area.Right, area.Top + bottom};
+            const TRect part{area.Left, area.Top + top, area.Right, area.Top + bottom};
             if (!sender) {
-                changed += ToQRect(scale_.ToHost(rows));
+                changed += ToQRect(scale_.ToHost(part));
                 continue;
             }
             if (shownShared_)
-                sender->SendShared(rows);
+                sender->SendShared(part);
             else
-                sender->Send(rows, composed_.data() + std::size_t(top) * std::size_t(area.Width()));
+                sender->Send(part, composed_.data() + std::size_t(top) * std::size_t(area.Width()));
             toolkitBehind_ = true;
             ++host_.painted_.rects;
-            host_.painted_.pixels += static_cast<long long>(rows.Width()) * rows.Height();
+            host_.painted_.pixels += static_cast<long long>(part.Width()) * part.Height();
             ++sent;
         }
         if (sent > 0) {
@@ -467,15 +475,16 @@ class QtHost::Window final : public QWidget {
     // Copies the area's rows, as composed, into the shown picture where they differ; returns
     // the first row that differed and the row after the last (of the area), equal when none
     // did.
-    std::pair<int, int> TakeIntoShown(const TRect& area) {
+    std::pair<int, int> TakeIntoShown(const TRect& area, const TSurfaceRows& composed) {
         const std::size_t bytes = std::size_t(area.Width()) * 4;
-        uchar* const rows = shown_.bits() + area.Top * shown_.bytesPerLine() + area.Left * 4;
+        const qsizetype shownStride = shown_.bytesPerLine();
+        uchar* const rows = shown_.bits() + area.Top * shownStride + area.Left * 4;
         int first = -1, last = -1;
         for (int y = 0; y < area.Height(); ++y) {
-            const std::uint32_t* composed = composed_.data() + std::size_t(y) * area.Width();
-            uchar* shown = rows + y * shown_.bytesPerLine();
-            if (std::memcmp(composed, shown, bytes) == 0) continue;
-            std::memcpy(shown, composed, bytes);
+            const std::uint32_t* from = composed.first + y * composed.stride;
+            uchar* shown = rows + y * shownStride;
+            if (std::memcmp(from, shown, bytes) == 0) continue;
+            std::memcpy(shown, from, bytes);
             if (first < 0) first = y;
             last = y;
         }

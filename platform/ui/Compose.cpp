@@ -78,20 +78,47 @@ void CopyShape(const Surface& from, const Region& shape, TPoint origin, const TR
     if (black && y < clip.Bottom) Fill(to, TRect{clip.Left, y, clip.Right, clip.Bottom});
 }
 
+// Whether the child window (placed at o) shows pixels of its own over all of clip.
+bool Covers(const TWinControl& child, TPoint o, const TRect& clip) {
+    const TRect own =
+        IntersectRect(Bounds(o.X, o.Y, child.Width(), child.Height()), SurfaceOf(child, o).bounds);
+    if (IntersectRect(clip, own) != clip) return false;
+    const Region* shape = child.WindowRgn();
+    return !shape || shape->ContainsRect(TRect{clip.Left - o.X, clip.Top - o.Y, clip.Right - o.X,
+                                               clip.Bottom - o.Y});
+}
+
 // Whether a visible child window of w (placed at origin) covers all of clip with pixels of its
 // own: what w itself shows there is laid over whole, and need not be copied first.
 bool CoveredByChild(const TWinControl& w, TPoint origin, const TRect& clip) {
     return std::any_of(w.Controls().begin(), w.Controls().end(), [&](const TControl* c) {
         if (!c->IsWindowed() || !c->Visible()) return false;
-        auto* child = static_cast<const TWinControl*>(c);
-        const TPoint o{origin.X + child->Left(), origin.Y + child->Top()};
-        const TRect own = IntersectRect(Bounds(o.X, o.Y, child->Width(), child->Height()),
-                                        SurfaceOf(*child, o).bounds);
-        if (IntersectRect(clip, own) != clip) return false;
-        const Region* shape = child->WindowRgn();
-        return !shape || shape->ContainsRect(TRect{clip.Left - o.X, clip.Top - o.Y,
-                                                   clip.Right - o.X, clip.Bottom - o.Y});
+        return Covers(static_cast<const TWinControl&>(*c),
+                      TPoint{origin.X + c->Left(), origin.Y + c->Top()}, clip);
     });
+}
+
+// The surface of w (placed at origin), or of the window within it, that alone shows in clip,
+// whose own pixels w is known to show there whole (its shape holds the clip); none where a
+// child window shows over part of the clip only.
+std::optional<TSurfaceRows> SoleSurface(const TWinControl& w, TPoint origin, const TRect& clip) {
+    // The topmost child window that reaches into the clip hides those beneath it there.
+    const TControl* over = nullptr;
+    for (const TControl* c : w.Controls())
+        if (c->IsWindowed() && c->Visible() &&
+            !IntersectRect(
+                 clip, Bounds(origin.X + c->Left(), origin.Y + c->Top(), c->Width(), c->Height()))
+                 .IsEmpty())
+            over = c;
+    if (over) {
+        const auto& child = static_cast<const TWinControl&>(*over);
+        const TPoint o{origin.X + child.Left(), origin.Y + child.Top()};
+        if (!Covers(child, o, clip)) return std::nullopt;
+        return SoleSurface(child, o, clip);
+    }
+    const Surface from = SurfaceOf(w, origin);
+    if (IntersectRect(clip, from.bounds) != clip) return std::nullopt;
+    return TSurfaceRows{from.At(clip.Left, clip.Top), from.stride};
 }
 
 // Lays the visible child windows of w (placed at origin) over what is composed, inside clip.
@@ -138,6 +165,15 @@ void ComposeInto(TWinControl& top, const TRect& area, std::uint32_t* pixels,
             Copy(from, to, clip);
     }
     ComposeChildren(top, {0, 0}, clip, to);
+}
+
+std::optional<TSurfaceRows> SoleSurfaceRows(const TWinControl& top, const TRect& area) {
+    if (area.IsEmpty() || IntersectRect(area, top.ClientRect()) != area) return std::nullopt;
+    if (top.Surface().Width() != top.Width() || top.Surface().Height() != top.Height())
+        return std::nullopt;
+    if (const Region* shape = top.WindowRgn(); shape && !shape->ContainsRect(area))
+        return std::nullopt;
+    return SoleSurface(top, {0, 0}, area);
 }
 
 void ComposeInto(TWinControl& top, const TRect& area, QImage& out) {

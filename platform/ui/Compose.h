@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 class TWinControl;
 
@@ -18,3 +19,14 @@ void ComposeInto(TWinControl& top, const TRect& area, std::uint32_t* pixels, std
 // The same into the image at (0, 0) = the area's top left corner; the image must be at
 // least the area's size.
 void ComposeInto(TWinControl& top, const TRect& area, QImage& out);
+
+// Rows of a window's surface: the first pixel, and how many pixels lie from a row to the next.
+struct TSurfaceRows {
+    const std::uint32_t* first;
+    std::ptrdiff_t stride;
+};
+// Where the area (window coordinates) of the top-level window shows the surface of one of its
+// windows as it is, with no other window over part of it and no edge of a shape inside it:
+// that surface's rows there, the first pixel the area's top left corner, which are what
+// ComposeInto would write. None otherwise. They hold until a window changes.
+std::optional<TSurfaceRows> SoleSurfaceRows(const TWinControl& top, const TRect& area);

@@ -203,22 +203,31 @@ TEST(Compose, EachPixelOfAnAreaIsWhatTheWindowShowsThere) {
             for (int x = 0; x < surface.width(); ++x)
                 surface.setPixel(x, y, 0xFF000000u | (seed = seed * 1103515245u + 12345u) >> 8);
     }
-    const TRect areas[] = {
-        top.ClientRect(),
-        Bounds(0, 0, 1, 1),
-        Bounds(44, 0, 3, 70), // across all bands
-        Bounds(0, 34, 90, 1),
-        Bounds(30, 12, 9, 9),
-        Bounds(-5, -5, 20, 15),
-        Bounds(18, 30, 30, 4),
-        Bounds(80, 60, 30, 30),
-        Bounds(100, 100, 4, 4), // beyond the window
-        // Inside a child: the plain one, the shaped one across its child, and that child.
-        Bounds(22, 27, 10, 10),
-        Bounds(33, 13, 6, 6),
-        Bounds(35, 15, 5, 5),
+    // sole: one window's surface shows there as it is, which can be read in place.
+    const struct {
+        TRect area;
+        bool sole;
+    } cases[] = {
+        {top.ClientRect(), false},
+        {Bounds(0, 0, 1, 1), false},
+        {Bounds(44, 0, 3, 70), false}, // across all bands
+        {Bounds(0, 34, 90, 1), false},
+        {Bounds(30, 12, 9, 9), false},
+        {Bounds(-5, -5, 20, 15), false},
+        {Bounds(18, 30, 30, 4), false},
+        {Bounds(80, 60, 30, 30), false},
+        {Bounds(100, 100, 4, 4), false}, // beyond the window
+        // Inside a child: the plain one (over the shaped one), the shaped one across its
+        // child, and that child; and the window itself where no child reaches.
+        {Bounds(22, 27, 10, 10), true},
+        {Bounds(33, 13, 6, 6), false},
+        {Bounds(35, 15, 5, 5), true},
+        {Bounds(5, 30, 4, 4), true},
     };
-    for (const TRect& area : areas) {
+    for (const auto& c : cases) {
+        const TRect& area = c.area;
+        SCOPED_TRACE(testing::Message() << area.Left << "," << area.Top << " " << area.Width()
+                                        << "x" << area.Height());
         QImage out(area.Width(), area.Height(), QImage::Format_RGB32);
         out.fill(0xFF123456u);
         ComposeInto(top, area, out);
@@ -226,8 +235,15 @@ TEST(Compose, EachPixelOfAnAreaIsWhatTheWindowShowsThere) {
         for (int y = area.Top; y < area.Bottom; ++y)
             for (int x = area.Left; x < area.Right; ++x)
                 wrong += out.pixel(x - area.Left, y - area.Top) != ShownAt(top, x, y, 0xFF000000u);
-        EXPECT_EQ(wrong, 0) << area.Left << "," << area.Top << " " << area.Width() << "x"
-                            << area.Height();
+        EXPECT_EQ(wrong, 0);
+        const std::optional<TSurfaceRows> sole = SoleSurfaceRows(top, area);
+        ASSERT_EQ(sole.has_value(), c.sole);
+        if (!sole) continue;
+        for (int y = area.Top; y < area.Bottom; ++y)
+            for (int x = area.Left; x < area.Right; ++x)
+                wrong += sole->first[(y - area.Top) * sole->stride + (x - area.Left)] !=
+                         ShownAt(top, x, y, 0xFF000000u);
+        EXPECT_EQ(wrong, 0);
     }
 }
 
