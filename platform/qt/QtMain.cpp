@@ -112,9 +112,9 @@ int RunQtProgram(const TProgramEntry& program, int argc, char** argv, TQtRunExte
     PrepareApplicationForPages();
 
     // With the list of fonts kept from an earlier run nothing waits for the fonts before the
-    // first frame, and they are read after it; otherwise their reading starts here. Both the
-    // look for the kept list (a look at the desktop's font folders) and that reading go on
-    // on a thread of their own while the application connects to the display below.
+    // first frame, and they are read after it; otherwise their reading starts here. The look
+    // for the kept list (it looks at the desktop's font folders) and that reading run on a
+    // thread of their own while the application connects to the display below.
     std::future<bool> keptFonts = std::async(std::launch::async, [] {
         const bool kept = TFontPreload::TakeKeptList();
         if (!kept) TFontPreload::ReadConfigurationEarly();

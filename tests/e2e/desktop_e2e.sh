@@ -4,9 +4,9 @@
 # the task bar knows the program as "Kyrel" of class kyrel, that the About dialog opens with
 # F12, stays above the main window when that is clicked, and closes with a click on "Aceptar"
 # where the user sees it, that F12 works again after each modal window closes (the About
-# dialog, the exit screen by NO), and that the exit screen's NO is hit where it shows; and that the lever, the menu's lever and CRUZ take
-# a person from the cabin to a page in the viewer and back; and that the window manager's own
-# full-screen command is taken as F11.
+# dialog, the exit screen by NO), and that the exit screen's NO is hit where it shows; and
+# that the lever, the menu's lever and CRUZ take a person from the cabin to a page in the
+# viewer and back; and that the window manager's own full-screen command is taken as F11.
 # Usage: desktop_e2e.sh KYREL_BINARY. Exits 77 (skipped) without Xvfb, openbox or xdotool.
 set -u
 kyrel=$1
