@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -234,7 +235,9 @@ class QtHost::Window final : public QWidget {
         // A window without a picture of its size (resized) is composed whole at its next paint.
         if (!ShownIsCurrentSize()) return update();
         if (sender && !shownShared_) TakeShownIntoShared(*sender);
-        QRegion changed;
+        // What goes through the toolkit's repaint instead (made only then: a region costs
+        // the toolkit's code at every present).
+        std::optional<QRegion> changed;
         int sent = 0;
         for (const TRect& r : damage) {
             const TRect area = IntersectRect(r, form_.ClientRect());
@@ -255,7 +258,8 @@ class QtHost::Window final : public QWidget {
             if (top == bottom) continue;
             const TRect part{area.Left, area.Top + top, area.Right, area.Top + bottom};
             if (!sender) {
-                changed += ToQRect(scale_.ToHost(part));
+                if (!changed) changed.emplace();
+                *changed += ToQRect(scale_.ToHost(part));
                 continue;
             }
             if (shownShared_)
@@ -271,7 +275,7 @@ class QtHost::Window final : public QWidget {
             sender->Flush();
             ++host_.painted_.events;
         }
-        if (!changed.isEmpty()) repaint(changed);
+        if (changed && !changed->isEmpty()) repaint(*changed);
     }
 
     // The window system asks for part of the window (its pixels) again. The toolkit would
@@ -639,7 +643,12 @@ void QtHost::WaitForWork(std::optional<std::uint64_t> deadline) {
 void QtHost::Present() {
     for (auto& [form, window] : windows_) {
         auto* w = const_cast<TWinControl*>(form);
-        window->Present(w->TakeDamage());
+        // From a room kept between presents; one made while another is under way (a paint
+        // of the toolkit's that runs the loop) finds it taken and makes another.
+        std::vector<TRect> damage = std::move(damage_);
+        w->TakeDamage(damage);
+        window->Present(damage);
+        damage_ = std::move(damage);
         SyncNativeViews(*w, window.get(), window->CurrentScale());
         AccessibilityPresented(window.get());
     }

@@ -110,6 +110,7 @@ class QtHost final : public IHost {
     double firstFrameBootMs_ = 0;
     std::vector<std::function<void()>> afterFirstFrame_;
     PaintCounts painted_;
+    std::vector<TRect> damage_; // the room of the damage a present takes from a window
     int windowScale_ = 1;
     bool fullScreen_ = false;
     int factor_ = 1;

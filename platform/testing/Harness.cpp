@@ -128,7 +128,7 @@ void Harness::Present() {
             k.picture.SetSize(top->Width(), top->Height());
             picture.fill(Qt::black);
         }
-        k.last = top->TakeDamage();
+        top->TakeDamage(k.last);
         for (const TRect& r : k.last) {
             // As the presenter does: black where no window shows, then the composition.
             const TRect area = IntersectRect(r, top->ClientRect());
@@ -147,8 +147,8 @@ void Harness::KeepPresented(TWinControl& top) {
     Kept& k = kept_[&top];
     const TBitmap whole = ComposeWindow(top, top.ClientRect());
     k.picture.Assign(&whole);
+    top.TakeDamage(k.last);
     k.last.clear();
-    top.TakeDamage();
 }
 
 void Harness::Dispatch() {

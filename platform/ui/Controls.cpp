@@ -326,8 +326,12 @@ void TWinControl::InvalidateRect(const TRect& r) {
 }
 
 void TWinControl::PaintInvalid() {
-    // Painting may ask for more; that waits for the next pass.
-    for (const TRect& r : invalid_.Take()) PaintNow(r);
+    // Painting may ask for more; that waits for the next pass. A paint that runs a pass of
+    // its own (a wait with messages) finds the room taken and makes another.
+    std::vector<TRect> rects = std::move(painting_);
+    invalid_.TakeInto(rects);
+    for (const TRect& r : rects) PaintNow(r);
+    painting_ = std::move(rects);
 }
 
 void TWinControl::PaintNow(const TRect& r) {

@@ -203,7 +203,14 @@ class TWinControl : public TControl {
 
     // The rectangles of a top-level window that changed since the host last took them.
     const DamageList& PendingDamage() const { return damage_; }
-    std::vector<TRect> TakeDamage() { return damage_.Take(); }
+    // Hands the damage over; into `into`, the room it had is kept for the next (as
+    // DamageList::TakeInto tells).
+    std::vector<TRect> TakeDamage() {
+        std::vector<TRect> damage;
+        damage_.TakeInto(damage);
+        return damage;
+    }
+    void TakeDamage(std::vector<TRect>& into) { damage_.TakeInto(into); }
 
     // Called before the window is shown or hidden (forms fire OnShow and OnHide).
     virtual void DoShow() {}
@@ -226,6 +233,7 @@ class TWinControl : public TControl {
     std::unique_ptr<TCanvas> canvas_;
     HRGN windowRgn_;
     DamageList invalid_;
+    std::vector<TRect> painting_; // the room of the rectangles a paint takes from invalid_
     DamageList damage_;
 };
 

@@ -1,7 +1,6 @@
 #include "DamageList.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -44,6 +43,7 @@ TRect DamageList::Bounds() const {
     return b;
 }
 
-std::vector<TRect> DamageList::Take() {
-    return std::exchange(rects_, {});
+void DamageList::TakeInto(std::vector<TRect>& into) {
+    into.clear();
+    into.swap(rects_);
 }

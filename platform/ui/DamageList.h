@@ -22,8 +22,9 @@ class DamageList {
     bool IsEmpty() const { return rects_.empty(); }
     const std::vector<TRect>& Rects() const { return rects_; }
     TRect Bounds() const;
-    // Hands the list over and starts a new one.
-    std::vector<TRect> Take();
+    // Hands the list over into `into` (what that held is dropped) and starts a new one in the
+    // room `into` had: a list handed over at every wake-up then asks for no memory.
+    void TakeInto(std::vector<TRect>& into);
 
   private:
     std::vector<TRect> rects_;

@@ -398,19 +398,33 @@ int TApplication::MessageBox(const AnsiString& text, const AnsiString& caption, 
 
 // ---- painting and timers
 
+// The windows to paint next are listed as they are before any of them paints (a paint may
+// make or free a window), on a stack that all passes share: a pass that a paint runs stacks
+// above the one it is in. Its room stays from pass to pass.
 void TApplication::PaintTree(TWinControl* w) {
     if (!w->Visible()) return;
     w->PaintInvalid();
-    auto children = w->Controls();
-    for (TControl* c : children)
-        if (c->IsWindowed()) PaintTree(static_cast<TWinControl*>(c));
+    const std::size_t first = painting_.size();
+    for (TControl* c : w->Controls())
+        if (c->IsWindowed()) painting_.push_back(static_cast<TWinControl*>(c));
+    const std::size_t end = painting_.size();
+    try {
+        for (std::size_t i = first; i < end; ++i) PaintTree(painting_[i]);
+    } catch (...) {
+        painting_.resize(first);
+        throw;
+    }
+    painting_.resize(first);
 }
 
 void TApplication::PaintPass() {
     if (!paintPending_) return;
     paintPending_ = false;
-    auto tops = topLevels_;
-    for (TWinControl* w : tops) {
+    const std::size_t first = painting_.size();
+    painting_.insert(painting_.end(), topLevels_.begin(), topLevels_.end());
+    const std::size_t end = painting_.size();
+    for (std::size_t i = first; i < end; ++i) {
+        TWinControl* w = painting_[i];
         if (std::find(topLevels_.begin(), topLevels_.end(), w) == topLevels_.end()) continue;
         try {
             PaintTree(w);
@@ -418,6 +432,7 @@ void TApplication::PaintPass() {
             HandleException(e);
         }
     }
+    painting_.resize(first);
 }
 
 void TApplication::TimerPass() {

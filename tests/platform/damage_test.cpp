@@ -67,7 +67,9 @@ TEST(DamageList, AListTooLongGivesWayToItsBox) {
     EXPECT_EQ(list.Rects().size(), DamageList::kMaxRects);
     list.Add(Bounds(0, 300, 5, 5));
     EXPECT_EQ(list.Rects(), (std::vector<TRect>{{0, 0, 605, 305}}));
-    EXPECT_EQ(list.Take().size(), 1u);
+    std::vector<TRect> taken{{1, 2, 3, 4}, {5, 6, 7, 8}};
+    list.TakeInto(taken);
+    EXPECT_EQ(taken, (std::vector<TRect>{{0, 0, 605, 305}}));
     EXPECT_TRUE(list.IsEmpty());
 }
 

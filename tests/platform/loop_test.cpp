@@ -167,6 +167,38 @@ TEST(Loop, ProcessMessagesIsReentrant) {
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
 
+// A paint may run the loop (a pass within the pass) and free another window: each window
+// that was waiting is painted once, and the freed one not at all.
+TEST(Loop, APaintThatRunsTheLoopAndFreesAWindowLeavesEachOtherPaintedOnce) {
+    Harness h;
+    TForm a, c;
+    auto b = std::make_unique<TForm>();
+    for (TForm* f : {&a, b.get(), &c}) {
+        f->SetBounds(0, 0, 50, 50);
+        f->Show();
+    }
+    h.Dispatch();
+    int paintsA = 0, paintsB = 0, paintsC = 0;
+    a.OnPaint = [&](TObject*) {
+        if (++paintsA > 1) return;
+        b.reset();
+        c.Invalidate();
+        Application->ProcessMessages();
+    };
+    b->OnPaint = [&](TObject*) { ++paintsB; };
+    c.OnPaint = [&](TObject*) { ++paintsC; };
+    for (TForm* f : {&a, b.get(), &c}) f->Invalidate();
+    h.Dispatch();
+    EXPECT_EQ(paintsA, 1);
+    EXPECT_EQ(paintsB, 0);
+    EXPECT_EQ(paintsC, 1);
+    // The next pass finds everything as it was.
+    c.Invalidate();
+    h.Dispatch();
+    EXPECT_EQ(paintsA, 1);
+    EXPECT_EQ(paintsC, 2);
+}
+
 TEST(Loop, AnExceptionIsShownAndTheProgramGoesOn) {
     Harness h;
     Application->Title = "Kyrel";
