@@ -203,8 +203,8 @@ class TWinControl : public TControl {
 
     // The rectangles of a top-level window that changed since the host last took them.
     const DamageList& PendingDamage() const { return damage_; }
-    // Hands the damage over; into `into`, the room it had is kept for the next (as
-    // DamageList::TakeInto tells).
+    // Hands the damage over. Handed into `into`, the room that vector had is kept for the
+    // next damage (DamageList::TakeInto).
     std::vector<TRect> TakeDamage() {
         std::vector<TRect> damage;
         damage_.TakeInto(damage);

@@ -404,27 +404,27 @@ int TApplication::MessageBox(const AnsiString& text, const AnsiString& caption, 
 void TApplication::PaintTree(TWinControl* w) {
     if (!w->Visible()) return;
     w->PaintInvalid();
-    const std::size_t first = painting_.size();
+    const std::size_t first = paintStack_.size();
     for (TControl* c : w->Controls())
-        if (c->IsWindowed()) painting_.push_back(static_cast<TWinControl*>(c));
-    const std::size_t end = painting_.size();
+        if (c->IsWindowed()) paintStack_.push_back(static_cast<TWinControl*>(c));
+    const std::size_t end = paintStack_.size();
     try {
-        for (std::size_t i = first; i < end; ++i) PaintTree(painting_[i]);
+        for (std::size_t i = first; i < end; ++i) PaintTree(paintStack_[i]);
     } catch (...) {
-        painting_.resize(first);
+        paintStack_.resize(first);
         throw;
     }
-    painting_.resize(first);
+    paintStack_.resize(first);
 }
 
 void TApplication::PaintPass() {
     if (!paintPending_) return;
     paintPending_ = false;
-    const std::size_t first = painting_.size();
-    painting_.insert(painting_.end(), topLevels_.begin(), topLevels_.end());
-    const std::size_t end = painting_.size();
+    const std::size_t first = paintStack_.size();
+    paintStack_.insert(paintStack_.end(), topLevels_.begin(), topLevels_.end());
+    const std::size_t end = paintStack_.size();
     for (std::size_t i = first; i < end; ++i) {
-        TWinControl* w = painting_[i];
+        TWinControl* w = paintStack_[i];
         if (std::find(topLevels_.begin(), topLevels_.end(), w) == topLevels_.end()) continue;
         try {
             PaintTree(w);
@@ -432,7 +432,7 @@ void TApplication::PaintPass() {
             HandleException(e);
         }
     }
-    painting_.resize(first);
+    paintStack_.resize(first);
 }
 
 void TApplication::TimerPass() {

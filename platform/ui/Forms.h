@@ -275,7 +275,7 @@ class TApplication : public TObject {
     std::deque<Posted> queue_;
     std::deque<std::function<void()>> idle_;
     std::vector<TWinControl*> topLevels_;
-    std::vector<TWinControl*> painting_; // the windows that the paint passes under way go on to
+    std::vector<TWinControl*> paintStack_; // the windows the paint passes under way go on to
     std::vector<TTimer*> timers_;
     // The timers a pass found due, kept for the next pass's use (see TimerPass).
     std::vector<std::pair<std::uint64_t, TTimer*>> dueTimers_;
