@@ -6,7 +6,7 @@
 # [KYREL ...], x_floor, ...) so that a drift in the machine's speed touches them alike. For
 # each, over a quiet stretch: the processor time of the program (all its threads) and of the
 # X server, in % of one core; then each KYREL's share and its X server's share over those of
-# x_floor, run by run, and their medians. Usage:
+# x_floor, run by run, their medians, and the middle half of the runs. Usage:
 #   bench/screens/cabin_floor.sh [-n RUNS] [-s SECONDS] KYREL [KYREL ...]
 # KYREL is the path of the program's test build, which a script steers
 # (build/bin/kyrel-scripted, its demo CD beside it in cd/); x_floor is the one beside the first
@@ -102,3 +102,11 @@ for i in $(seq 0 $#); do
 done
 echo "own %: the program's processor time (all its threads) in % of one core; Xvfb %: the X"
 echo "server's over the same stretch; the ratios are taken run by run against x_floor's."
+# The host's drift moves a ratio from run to run by more than most changes do: the middle
+# half of the runs tells how far a median can be trusted.
+for i in $(seq $#); do
+  read -r own_q1 own_q3 <<<"$(quartiles $(awk 'NF { print $3 }' <<<"${results[$i]}"))"
+  read -r x_q1 x_q3 <<<"$(quartiles $(awk 'NF { print $4 }' <<<"${results[$i]}"))"
+  echo "${!i}: the middle half of the runs from $own_q1 to $own_q3 (own / floor)," \
+    "$x_q1 to $x_q3 (Xvfb / floor)"
+done

@@ -5,6 +5,8 @@
 #               from /proc/PID/stat (kernel ticks).
 #   run_ms PID: the same from /proc/PID/schedstat, to the nanosecond: the figure to use for
 #               shares below a tick per second.
+#   median NUMBERS..., quartiles NUMBERS...: the middle one, and the first and third quartile
+#               ("Q1 Q3"), of the numbers that are not "-".
 #   read_run_options OPTSTRING ARGS...: the benchmarks' options, -n RUNS into runs and -s SECONDS
 #               into seconds, those of OPTSTRING ("n:" or "n:s:") only; the script sets the
 #               defaults first and then shifts $((OPTIND - 1)).
@@ -63,4 +65,11 @@ read_run_options() {
 # The median of the numbers given as arguments ("-" when there are none).
 median() {
   printf '%s\n' "$@" | grep -v '^-$' | sort -g | awk '{ v[NR] = $1 } END { print NR ? v[int((NR + 1) / 2)] : "-" }'
+}
+
+# The first and third quartile of the numbers given as arguments ("- -" when there are none):
+# the middle half of the runs lies between them.
+quartiles() {
+  printf '%s\n' "$@" | grep -v '^-$' | sort -g |
+    awk '{ v[NR] = $1 } END { if (!NR) print "- -"; else print v[int((NR + 3) / 4)], v[int((3 * NR + 3) / 4)] }'
 }
