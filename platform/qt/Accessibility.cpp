@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -21,7 +22,7 @@ QtHost* gHost = nullptr;
 // presented frame, it would go through its platform's accessibility each time.
 class Listening final : public QAccessible::ActivationObserver {
   public:
-    bool active = false;
+    std::optional<bool> active;
     void accessibilityActiveChanged(bool on) override { active = on; }
 };
 Listening gListening;
@@ -312,11 +313,12 @@ void InstallAccessibility(QtHost& host) {
     gHost = &host;
     QAccessible::installFactory(Factory);
     QAccessible::installActivationObserver(&gListening);
-    gListening.active = QAccessible::isActive();
 }
 
 void AccessibilityPresented(QWidget* window) {
-    if (!gHost || !window || !gListening.active) return;
+    if (!gHost || !window) return;
+    if (!gListening.active) gListening.active = QAccessible::isActive();
+    if (!*gListening.active) return;
     if (auto* iface = dynamic_cast<WindowInterface*>(QAccessible::queryAccessibleInterface(window)))
         iface->Presented();
 }
