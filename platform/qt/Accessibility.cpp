@@ -11,7 +11,6 @@
 #include <QWindow>
 
 #include <map>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -22,7 +21,7 @@ QtHost* gHost = nullptr;
 // presented frame, it would go through its platform's accessibility each time.
 class Listening final : public QAccessible::ActivationObserver {
   public:
-    std::optional<bool> active;
+    bool active = false;
     void accessibilityActiveChanged(bool on) override { active = on; }
 };
 Listening gListening;
@@ -315,10 +314,12 @@ void InstallAccessibility(QtHost& host) {
     QAccessible::installActivationObserver(&gListening);
 }
 
+void AskWhetherScreenReadersListen() {
+    gListening.active = QAccessible::isActive();
+}
+
 void AccessibilityPresented(QWidget* window) {
-    if (!gHost || !window) return;
-    if (!gListening.active) gListening.active = QAccessible::isActive();
-    if (!*gListening.active) return;
+    if (!gHost || !window || !gListening.active) return;
     if (auto* iface = dynamic_cast<WindowInterface*>(QAccessible::queryAccessibleInterface(window)))
         iface->Presented();
 }
