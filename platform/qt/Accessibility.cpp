@@ -312,9 +312,6 @@ void InstallAccessibility(QtHost& host) {
     gHost = &host;
     QAccessible::installFactory(Factory);
     QAccessible::installActivationObserver(&gListening);
-}
-
-void AskWhetherScreenReadersListen() {
     gListening.active = QAccessible::isActive();
 }
 

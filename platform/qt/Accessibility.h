@@ -8,10 +8,5 @@ class QWidget;
 
 // Makes the windows of the host known to the toolkit's accessibility. After the application.
 void InstallAccessibility(QtHost& host);
-// Asks the toolkit whether a screen reader listens; it is told of changes after that. The
-// question makes the toolkit's bridge to screen readers, which waits for the desktop's
-// session bus: asked once the forms are made (the bus connects meanwhile), and before the
-// first window shows, so that the window answers the window manager at once when it shows.
-void AskWhetherScreenReadersListen();
 // After the window was presented: tells a listening screen reader where the focus went.
 void AccessibilityPresented(QWidget* window);

@@ -124,11 +124,10 @@ int RunQtProgram(const TProgramEntry& program, int argc, char** argv, TQtRunExte
     char* qtArgv[] = {argv[0], nullptr};
     QApplication qt(qtArgc, qtArgv);
     const bool fontsKept = keptFonts.get();
-    // The toolkit's bridge to screen readers connects to the desktop's session bus when it is
-    // first asked whether one listens, once the forms are made (below), and waits for it
-    // there: a few milliseconds on a desktop, more where there is no bus and the bus library
-    // tries to start one. Connected on a thread of its own while the forms are made, the bus
-    // is ready by then.
+    // The toolkit's bridge to screen readers connects to the desktop's session bus as the
+    // first window is shown, and waits for it there: a few milliseconds on a desktop, more
+    // where there is no bus and the bus library tries to start one. Connected on a thread of
+    // its own while the forms are made, the bus is ready by then.
     const std::future<void> sessionBus = ConnectSessionBusAhead();
     // The desktop's fonts are read on a second thread: while the windows are made, or after
     // the first frame.
@@ -158,7 +157,6 @@ int RunQtProgram(const TProgramEntry& program, int argc, char** argv, TQtRunExte
     host.AfterFirstFrame([name = program.name] { QApplication::setWindowIcon(WindowIcon(name)); });
     try {
         program.start();
-        AskWhetherScreenReadersListen();
     } catch (const std::exception& e) {
         // A program that cannot make its windows (a screen's picture damaged on the CD)
         // says why in the general error box and ends.
