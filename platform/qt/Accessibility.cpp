@@ -312,6 +312,9 @@ void InstallAccessibility(QtHost& host) {
     gHost = &host;
     QAccessible::installFactory(Factory);
     QAccessible::installActivationObserver(&gListening);
+    // Asked at once, while the start's own thread sets up the session bus: asked later, once
+    // the forms were made, the start was seen to hang in the bus library where there is no
+    // bus to connect to (under the sanitizers, on a loaded machine).
     gListening.active = QAccessible::isActive();
 }
 
