@@ -96,8 +96,10 @@ done
 echo "$runs runs of $seconds s each; medians (per run on stderr)"
 printf '%-44s %10s %10s %14s %14s\n' program "own %" "Xvfb %" "own / floor" "Xvfb / floor"
 names=(x_floor "$@")
+# One column of the runs' figures of program INDEX (0: x_floor), one a line.
+column() { awk -v c="$2" 'NF { print $c }' <<<"${results[$1]}"; }
 for i in $(seq 0 $#); do
-  col() { median $(awk -v c="$1" 'NF { print $c }' <<<"${results[$i]}"); }
+  col() { median $(column "$i" "$1"); }
   printf '%-44s %10s %10s %14s %14s\n' "${names[$i]}" "$(col 1)" "$(col 2)" "$(col 3)" "$(col 4)"
 done
 echo "own %: the program's processor time (all its threads) in % of one core; Xvfb %: the X"
@@ -105,8 +107,8 @@ echo "server's over the same stretch; the ratios are taken run by run against x_
 # The host's drift moves a ratio from run to run by more than most changes do: the middle
 # half of the runs tells how far a median can be trusted.
 for i in $(seq $#); do
-  read -r own_q1 own_q3 <<<"$(quartiles $(awk 'NF { print $3 }' <<<"${results[$i]}"))"
-  read -r x_q1 x_q3 <<<"$(quartiles $(awk 'NF { print $4 }' <<<"${results[$i]}"))"
+  read -r own_q1 own_q3 <<<"$(quartiles $(column "$i" 3))"
+  read -r x_q1 x_q3 <<<"$(quartiles $(column "$i" 4))"
   echo "${!i}: the middle half of the runs from $own_q1 to $own_q3 (own / floor)," \
     "$x_q1 to $x_q3 (Xvfb / floor)"
 done
