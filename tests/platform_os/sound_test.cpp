@@ -275,6 +275,8 @@ TEST_F(SoundPlayerTest, WithoutLibpulseSoundsAreSilentAndQuiet) {
         ExpectSilentAndQuiet();
         EXPECT_FALSE(LibpulseLoaded());
         std::fflush(stdout);
+        // The quick exit runs no destructors: the fixture's folder goes first, by hand.
+        std::filesystem::remove_all(tree_.Root());
         std::_Exit(::testing::Test::HasFailure() ? 1 : kQuiet);
     }
     for (const char* name : {"libpulse.so.0", "libpulse.so"})

@@ -87,14 +87,12 @@ inline void WritePictures(const TempFolder& f) {
     f.Write("BMP/TEMAS.GIF", ThemesGif());
 }
 
-// The CD, written once for all the tests of a program.
+// The CD, written once for all the tests of a program and removed when the program ends.
 inline const TempFolder& Cd() {
-    static const TempFolder* folder = [] {
-        auto* f = new TempFolder;
-        WritePictures(*f);
-        return f;
-    }();
-    return *folder;
+    static const TempFolder folder;
+    static const bool written = (WritePictures(folder), true);
+    (void)written;
+    return folder;
 }
 
 // Region centres on the main screen (window coordinates of the cabin).
