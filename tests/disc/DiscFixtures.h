@@ -1,6 +1,8 @@
 #pragma once
 // What the disc tests build their images from: a private folder, trees of files written in
 // it, ISO images made of them with genisoimage, and raw sectors made from an ISO image.
+#include "testing/TempFolder.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -10,18 +12,7 @@ namespace disc_test {
 
 namespace fs = std::filesystem;
 
-// A folder of the test's own, removed with everything in it.
-class TempFolder {
-  public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& Path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
+using ::TempFolder;
 
 void WriteBytes(const fs::path& path, const std::string& bytes);
 std::string ReadBytes(const fs::path& path);

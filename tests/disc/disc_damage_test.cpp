@@ -19,11 +19,12 @@ class DiscDamageTest : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!HaveGenisoimage()) GTEST_SKIP() << "genisoimage is not installed";
-        ASSERT_TRUE(MakeIso(tree.root, temp.Path() / "cd.iso", {}));
-        iso = ReadBytes(temp.Path() / "cd.iso");
+        ASSERT_TRUE(MakeIso(tree.root, dir / "cd.iso", {}));
+        iso = ReadBytes(dir / "cd.iso");
     }
     TempFolder temp;
-    SampleTree tree{temp.Path() / "tree"};
+    const fs::path dir{temp.Root()};
+    SampleTree tree{dir / "tree"};
     std::string iso;
 };
 
@@ -166,7 +167,7 @@ class DiscBadImageTest : public DiscDamageTest, public ::testing::WithParamInter
 
 TEST_P(DiscBadImageTest, IsRefusedWithItsReason) {
     const Bad& bad = GetParam();
-    const fs::path path = bad.make(temp.Path(), iso);
+    const fs::path path = bad.make(dir, iso);
     std::string error;
     EXPECT_FALSE(disc::Image::Open(path.string(), error, bad.limits));
     EXPECT_EQ(error, bad.error);
@@ -180,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Images, DiscBadImageTest, ::testing::ValuesIn(kBad),
 // whole or fails as a read.
 TEST_F(DiscDamageTest, NoByteOfTheTreeMakesOpenOrReadMisbehave) {
     const std::size_t root = std::size_t(Le32(iso, 16 * 2048 + 156 + kExtent)) * 2048;
-    const fs::path path = temp.Path() / "cd.iso";
+    const fs::path path = dir / "cd.iso";
     std::fstream image(path, std::ios::in | std::ios::out | std::ios::binary);
     int opened = 0, refused = 0;
     for (std::size_t start : {std::size_t(16 * 2048), root}) {

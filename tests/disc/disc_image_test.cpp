@@ -45,12 +45,13 @@ class DiscImageTest : public ::testing::Test {
     }
     // An image of the sample tree made with the options.
     std::string Make(const std::vector<std::string>& options, const std::string& name = "cd.iso") {
-        const fs::path image = temp.Path() / name;
+        const fs::path image = dir / name;
         EXPECT_TRUE(MakeIso(tree.root, image, options));
         return image.string();
     }
     TempFolder temp;
-    SampleTree tree{temp.Path() / "tree"};
+    const fs::path dir{temp.Root()};
+    SampleTree tree{dir / "tree"};
 };
 
 void PrintTo(const Variant& variant, std::ostream* out) {
@@ -135,11 +136,11 @@ TEST_F(DiscImageTest, JolietNamesComeBeforeRockRidgeNames) {
 TEST_F(DiscImageTest, RockRidgeShowsAFolderNestedTooDeepWhereItBelongs) {
     // Plain ISO 9660 allows eight levels: genisoimage records the ninth level down in
     // rr_moved, and a child link where it belongs.
-    const fs::path deep = temp.Path() / "deep";
+    const fs::path deep = dir / "deep";
     const std::string path = "d1/d2/d3/d4/d5/d6/d7/d8/d9/d10/deep.txt";
     WriteBytes(deep / path, "deep\n");
-    ASSERT_TRUE(MakeIso(deep, temp.Path() / "deep.iso", {"-R"}));
-    const std::unique_ptr<disc::Image> image = OpenImage((temp.Path() / "deep.iso").string());
+    ASSERT_TRUE(MakeIso(deep, dir / "deep.iso", {"-R"}));
+    const std::unique_ptr<disc::Image> image = OpenImage((dir / "deep.iso").string());
     ASSERT_TRUE(image);
 
     EXPECT_EQ(ReadWhole(*image, path), "deep\n");
@@ -212,10 +213,10 @@ TEST_F(DiscImageTest, AFileOutlivesItsImage) {
 }
 
 TEST_F(DiscImageTest, AnImageOfNoFilesHasAnEmptyRoot) {
-    const fs::path empty = temp.Path() / "empty";
+    const fs::path empty = dir / "empty";
     fs::create_directories(empty);
-    ASSERT_TRUE(MakeIso(empty, temp.Path() / "empty.iso", {"-J", "-R"}));
-    const std::unique_ptr<disc::Image> image = OpenImage((temp.Path() / "empty.iso").string());
+    ASSERT_TRUE(MakeIso(empty, dir / "empty.iso", {"-J", "-R"}));
+    const std::unique_ptr<disc::Image> image = OpenImage((dir / "empty.iso").string());
     ASSERT_TRUE(image);
     const std::optional<std::vector<disc::Entry>> root = image->List("/");
     ASSERT_TRUE(root);
@@ -225,11 +226,11 @@ TEST_F(DiscImageTest, AnImageOfNoFilesHasAnEmptyRoot) {
 TEST_F(DiscImageTest, AFileInSeveralExtentsReadsAsOne) {
     // genisoimage splits only files of 4 GB, so the image is made with two files and the
     // first record is then marked as continued by the second, under the same name.
-    const fs::path parts = temp.Path() / "parts";
+    const fs::path parts = dir / "parts";
     const std::string head = Pattern(6 * 2048, 3), tail = Pattern(1000, 4);
     WriteBytes(parts / "PARTA.BIN", head);
     WriteBytes(parts / "PARTB.BIN", tail);
-    const fs::path path = temp.Path() / "parts.iso";
+    const fs::path path = dir / "parts.iso";
     ASSERT_TRUE(MakeIso(parts, path, {}));
     std::string iso = ReadBytes(path);
     const std::size_t first = RecordOffset(iso, "PARTA.BIN;1");

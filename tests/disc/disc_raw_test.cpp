@@ -15,12 +15,12 @@ class DiscRawTest : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!HaveGenisoimage()) GTEST_SKIP() << "genisoimage is not installed";
-        ASSERT_TRUE(MakeIso(tree.root, temp.Path() / "cd.iso", {"-J"}));
-        iso = ReadBytes(temp.Path() / "cd.iso");
+        ASSERT_TRUE(MakeIso(tree.root, dir / "cd.iso", {"-J"}));
+        iso = ReadBytes(dir / "cd.iso");
     }
     std::string Write(const std::string& name, const std::string& bytes) {
-        WriteBytes(temp.Path() / name, bytes);
-        return (temp.Path() / name).string();
+        WriteBytes(dir / name, bytes);
+        return (dir / name).string();
     }
     // The checks that tell the image's tree was read right through its track.
     void ExpectSampleTree(const std::string& path) {
@@ -36,7 +36,8 @@ class DiscRawTest : public ::testing::Test {
         EXPECT_EQ(all, tree.big);
     }
     TempFolder temp;
-    SampleTree tree{temp.Path() / "tree"};
+    const fs::path dir{temp.Root()};
+    SampleTree tree{dir / "tree"};
     std::string iso;
 };
 

@@ -1,4 +1,5 @@
 #include "KeptFonts.h"
+#include "testing/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// A folder of the test's own, empty at the start.
-fs::path FreshFolder(const std::string& name) {
-    const fs::path folder = fs::path(::testing::TempDir()) / ("kept_fonts_" + name);
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
 
 void Write(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
@@ -38,7 +31,8 @@ std::vector<std::string> Names(const TStringList& list) {
 } // namespace
 
 TEST(KeptFonts, AListKeptIsTakenWithItsFingerprintOnly) {
-    const fs::path file = FreshFolder("round") / "screen-fonts";
+    const TempFolder folder;
+    const fs::path file = folder.Path("screen-fonts");
     EXPECT_FALSE(ReadKeptFonts(file.string(), "aaaa")) << "no file yet";
     // Windows-1252 names as the screen object lists them.
     ASSERT_TRUE(
@@ -58,7 +52,8 @@ TEST(KeptFonts, AListKeptIsTakenWithItsFingerprintOnly) {
 
 // A file that is not a whole list of ours, with this fingerprint, is not taken.
 TEST(KeptFonts, ADamagedOrForeignFileIsNotTaken) {
-    const fs::path file = FreshFolder("damaged") / "screen-fonts";
+    const TempFolder folder;
+    const fs::path file = folder.Path("screen-fonts");
     const std::string header = "kyrel screen fonts 1 aaaa\n";
     const struct {
         const char* what;
@@ -84,8 +79,9 @@ TEST(KeptFonts, ADamagedOrForeignFileIsNotTaken) {
 // The fingerprint changes when fonts are added or removed in a font folder, down to the
 // folder of a font package, and in a folder of the program's own fonts; not otherwise.
 TEST(KeptFonts, TheFingerprintFollowsTheFontFolders) {
-    const fs::path data = FreshFolder("data");
-    const fs::path own = FreshFolder("own");
+    const TempFolder folder;
+    const fs::path data = folder.Folder("data");
+    const fs::path own = folder.Folder("own");
     const char* before = std::getenv("XDG_DATA_HOME");
     const std::string saved = before ? before : "";
     ::setenv("XDG_DATA_HOME", data.c_str(), 1);

@@ -27,7 +27,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -165,10 +164,10 @@ TEST(MovieClass, WithoutLibmpvTheControlOpensNothingAndStaysQuiet) {
         std::fflush(stdout);
         std::_Exit(::testing::Test::HasFailure() ? 1 : kQuiet);
     }
-    const std::string folder = ::testing::TempDir() + "/movie_test_no_libmpv";
-    std::filesystem::create_directories(folder);
+    const TempFolder libs;
+    const std::string folder = libs.Root();
     for (const char* name : {"libmpv.so.2", "libmpv.so.1", "libmpv.so"})
-        std::ofstream(folder + "/" + name) << "not a library";
+        libs.Write(name, "not a library");
     const std::string self = std::filesystem::read_symlink("/proc/self/exe");
     const std::string command =
         "KYREL_TEST_NO_LIBMPV=1 LD_LIBRARY_PATH='" + folder + "' '" + self +

@@ -5,6 +5,7 @@
 #include "WebBrowser.h"
 #include "WinPath.h"
 #include "testing/Harness.h"
+#include "testing/TempFolder.h"
 
 #include <QGuiApplication>
 
@@ -24,14 +25,11 @@ namespace {
 class WebLoader : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("kyrel-web-loader-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
         DriveMap().Map('D', dir_.string());
         std::ofstream(dir_ / "text.so") << "not a library\n";
     }
     void TearDown() override {
         ::unsetenv("QTWEBENGINEPROCESS_PATH");
-        fs::remove_all(dir_);
     }
     // What happens to a browser made from these module files and given a page: "shown", or
     // the message of the EOleError raised, after "made: " when making it went well.
@@ -49,7 +47,8 @@ class WebLoader : public ::testing::Test {
         }
     }
     Harness h;
-    fs::path dir_;
+    TempFolder folder_;
+    const fs::path dir_{folder_.Root()};
 };
 
 // The engine's helper processes started by this process.
@@ -126,12 +125,11 @@ TEST_F(WebLoader, MakingABrowserLoadsNoEngineAndAPageWithoutAWindowStartsNone) {
 }
 
 TEST(WebModuleFiles, BesideTheProgramFirstThenTheInstalledLibraryFolder) {
-    const fs::path root =
-        fs::temp_directory_path() / ("kyrel-web-tree-" + std::to_string(::getpid()));
+    const TempFolder folder;
+    const fs::path root = folder.Root();
     for (const char* d : {"bin", "lib64/kyrel", "lib/x86_64-linux-gnu/kyrel", "share"})
         fs::create_directories(root / d);
     const std::vector<std::string> files = WebModuleFiles((root / "bin").string());
-    fs::remove_all(root);
     auto at = [&](const fs::path& p) {
         auto it = std::find(files.begin(), files.end(), p.string());
         return it == files.end() ? -1 : int(it - files.begin());

@@ -14,6 +14,7 @@
 #include "WinPath.h"
 #include "kyvisor.h"
 #include "testing/FakeShell.h"
+#include "testing/TempFolder.h"
 #include "testing/LoopbackServer.h"
 
 #include <QApplication>
@@ -47,7 +48,6 @@ class WebPage : public ::testing::Test {
         system_.UseShell(std::move(shell));
         previous_ = InstallSystem(&system_);
         ResetApplication();
-        cd_ = fs::temp_directory_path() / ("kyrel-web-cd-" + std::to_string(::getpid()));
         fs::create_directories(cd_ / "webs" / "img");
         ASSERT_TRUE(DriveMap().Map('D', cd_.string()));
         RegisterWebBrowserClass({KYREL_WEB_MODULE});
@@ -55,7 +55,6 @@ class WebPage : public ::testing::Test {
     void TearDown() override {
         Application->DestroyForms();
         InstallSystem(previous_);
-        fs::remove_all(cd_);
     }
     void Write(const char* path, const std::string& text) { std::ofstream(cd_ / path) << text; }
 
@@ -100,7 +99,9 @@ class WebPage : public ::testing::Test {
     TSystem system_;
     FakeShell* shell_ = nullptr;
     ISystem* previous_ = nullptr;
-    fs::path cd_;
+    // The CD's folder, in a folder of the test's own, so that the host has files beside it.
+    TempFolder folder_;
+    const fs::path cd_{folder_.Path("cd")};
 };
 
 using Reports = std::vector<std::pair<int, bool>>;
@@ -343,9 +344,9 @@ TEST_F(WebPage, AClickedLinkToTheWebGoesToTheDesktopsBrowser) {
 // not another folder, not through a link on the CD that points off it, not another drive.
 TEST_F(WebPage, APagesScriptReadsTheCdAndNothingElseOfTheHost) {
     // Beside the CD's folder on the host, and in another folder of the host.
-    const std::string secret = "kyrel-secreto-" + std::to_string(::getpid()) + ".txt";
+    const std::string secret = "secreto.txt";
     const fs::path beside = cd_.parent_path() / secret;
-    const fs::path other = cd_.parent_path() / ("kyrel-otra-" + std::to_string(::getpid()));
+    const fs::path other = cd_.parent_path() / "otra";
     fs::create_directories(other);
     std::ofstream(beside) << "secreto";
     std::ofstream(other / "OTRO.TXT") << "secreto";
@@ -376,8 +377,6 @@ TEST_F(WebPage, APagesScriptReadsTheCdAndNothingElseOfTheHost) {
     TForm form;
     ShowPage(form, "D:\\WEBS\\INDEX.HTM");
     const bool done = RunUntil([&] { return Title(form).find('|') != std::string::npos; });
-    fs::remove_all(other);
-    fs::remove(beside);
     ASSERT_TRUE(done) << "title: " << Title(form);
     EXPECT_EQ(Title(form), "datos del cd|-|-|-|-|-|-|-|-");
 }
