@@ -19,6 +19,8 @@ cmake --build "$build" --target hsrgnlist_fuzz catalog_fuzz bmp_fuzz gif_fuzz wi
 # New inputs the fuzzer finds go to a scratch copy, so the seed corpus stays as written.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The fuzzers' own folders (a drive's tree) go with it too: they end without tidying up.
+export TMPDIR=$work
 
 # Each target, the share of RUNS it takes in percent and, where inputs are whole disc images
 # rather than small files, the largest input in bytes (4096 otherwise).
