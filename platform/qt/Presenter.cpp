@@ -293,11 +293,11 @@ class QtHost::Window final : public QWidget {
         // that Present keeps the picture current, and a paint only copies from it.
         if (!ShownIsCurrentSize()) {
             shownInToolkit_ = false;
-            // The first frame, shown pixel for pixel, is composed straight into the toolkit's
-            // copy of the window, which it sends from: the start makes no picture of its own
-            // for it, nor copies one. The shown picture is taken from there at the first
-            // change after it.
-            if (host_.frames_ == 0 && scale_.factor == 1 && !full_) {
+            // A window's first frame, shown pixel for pixel, is composed straight into the
+            // toolkit's copy of the window, which it sends from: the window makes no picture
+            // of its own for it, nor copies one. The shown picture is taken from there at the
+            // first change after it.
+            if (scale_.factor == 1 && !full_) {
                 // (A look at the window paints elsewhere, into a picture of its own.)
                 if (QImage* copy = ToolkitCopy();
                     copy && p.paintEngine() && p.paintEngine()->paintDevice() == copy) {
@@ -437,15 +437,21 @@ class QtHost::Window final : public QWidget {
                shown_.height() == form_.Height();
     }
     // The toolkit's copy of the window, where it is a picture of the window's size in the
-    // composition's own pixels (32 bits, opaque: a copy that keeps transparency would take
-    // them otherwise).
+    // composition's own pixels: 32 bits, whose top byte nobody reads. On X the toolkit keeps
+    // an opaque window's copy as premultiplied pixels with alpha, and sends it as it is to
+    // the window's visual, which has no alpha; a window that is translucent would take the
+    // top byte as its alpha, and is not composed there.
     QImage* ToolkitCopy() {
         QBackingStore* store = backingStore();
         QPaintDevice* device = store ? store->paintDevice() : nullptr;
         if (!device || device->devType() != QInternal::Image) return nullptr;
         auto* image = static_cast<QImage*>(device);
-        if (image->format() != QImage::Format_RGB32 || image->devicePixelRatio() != 1.0 ||
-            image->width() != form_.Width() || image->height() != form_.Height())
+        const bool opaque =
+            image->format() == QImage::Format_RGB32 ||
+            (image->format() == QImage::Format_ARGB32_Premultiplied && windowHandle() &&
+             !windowHandle()->format().hasAlpha());
+        if (!opaque || image->devicePixelRatio() != 1.0 || image->width() != form_.Width() ||
+            image->height() != form_.Height())
             return nullptr;
         return image;
     }
@@ -457,9 +463,9 @@ class QtHost::Window final : public QWidget {
         shownInToolkit_ = false;
         const QImage* copy = scale_.factor == 1 && !full_ ? ToolkitCopy() : nullptr;
         if (!copy) return;
-        // Read where it lies, then copied.
+        // Read where it lies, as the composition's pixels, then copied.
         shown_ = QImage(copy->constBits(), copy->width(), copy->height(), copy->bytesPerLine(),
-                        copy->format());
+                        QImage::Format_RGB32);
         shownShared_ = false;
         if (sender) TakeShownIntoShared(*sender);
         if (!shownShared_) shown_ = shown_.copy();
