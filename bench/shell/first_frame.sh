@@ -9,7 +9,8 @@
 # a process that only prints the line, is what the measuring itself costs. Usage:
 #   bench/shell/first_frame.sh [-n RUNS] [BUILD_DIR ...]
 # With several builds (a change against the one before it) the kyrel of each is launched in
-# the same turn, each set beside the toolkit_floor of the first. The environment reaches the
+# the same turn, the builds taking turns at going first, each set beside the toolkit_floor of
+# the first. The environment reaches the
 # programs.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -57,12 +58,17 @@ launch() {
 for i in "${!names[@]}"; do launch "${commands[$i]}" >/dev/null; done
 declare -A ms rss faults ratios
 for run in $(seq "$runs"); do
-  said="run $run:"
-  for i in "${!names[@]}"; do
+  # The builds take turns at going first: one launched just after another kyrel finds the
+  # CD's files and the program's pages warmer, which was seen to gain it up to a millisecond.
+  order=()
+  for ((k = 0; k < floor; k++)); do order+=($(((run - 1 + k) % floor))); done
+  for ((i = floor; i < ${#names[@]}; i++)); do order+=("$i"); done
+  for i in "${order[@]}"; do
     read -r m r f <<<"$(launch "${commands[$i]}")"
     ms[$i]+="$m " rss[$i]+="$r " faults[$i]+="$f " this[$i]=$m
-    said+=" ${names[$i]} $m ms,"
   done
+  said="run $run:"
+  for i in "${!names[@]}"; do said+=" ${names[$i]} ${this[$i]} ms,"; done
   for ((i = 0; i < floor; i++)); do
     ratios[$i]+="$(awk -v a="${this[$i]}" -v b="${this[$floor]}" 'BEGIN { printf "%.3f", a / b }') "
   done
