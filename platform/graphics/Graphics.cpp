@@ -289,11 +289,9 @@ bool TBitmap::LoadRowsLater(std::unique_ptr<IDriveFile>& file) {
     // A file that fits in the header's room is small enough to read whole at once.
     if (have < 0 || std::size_t(have) < sizeof head) return false;
     if (BmpHeaderExtent(head, std::size_t(have)) > std::size_t(have)) return false;
-    std::uint64_t size = std::uint64_t(have);
-    std::uint8_t chunk[65536];
-    for (long long n; (n = ReadUpTo(*file, size, chunk, sizeof chunk)) != 0;
-         size += std::uint64_t(n))
-        if (n < 0) return false;
+    const long long rest = file->ReadThrough(std::uint64_t(have));
+    if (rest < 0) return false;
+    const std::uint64_t size = std::uint64_t(have) + std::uint64_t(rest);
     std::string error;
     std::optional<BmpHeader> header = ReadBmpHeader(head, std::size_t(size), error);
     if (!header || header->bits != 8 || header->compression != 0 ||

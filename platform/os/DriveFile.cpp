@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <set>
+#include <limits>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +39,14 @@ class TExtractedFiles {
     std::set<std::string> copied_;
 };
 
+long long IDriveFile::ReadThrough(std::uint64_t offset) {
+    std::uint8_t chunk[65536];
+    const std::uint64_t from = offset;
+    for (long long n; (n = Read(offset, chunk, sizeof chunk)) != 0; offset += std::uint64_t(n))
+        if (n < 0) return -1;
+    return static_cast<long long>(offset - from);
+}
+
 namespace {
 
 class HostFile final : public IDriveFile {
@@ -52,6 +62,23 @@ class HostFile final : public IDriveFile {
         do got = ::pread(fd_, buffer, n, static_cast<off_t>(offset));
         while (got < 0 && errno == EINTR);
         return got;
+    }
+    // The system reads the file's pages into the null device, copying none of them here;
+    // a file system that cannot hand its pages over so is read through as any other file.
+    long long ReadThrough(std::uint64_t offset) override {
+        static const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null < 0 || offset > std::uint64_t(std::numeric_limits<off_t>::max()))
+            return IDriveFile::ReadThrough(offset);
+        off_t at = static_cast<off_t>(offset);
+        ssize_t sent;
+        while ((sent = ::sendfile(null, fd_, &at, std::size_t(1) << 30)) > 0 ||
+               (sent < 0 && errno == EINTR)) {
+        }
+        const long long done = static_cast<long long>(std::uint64_t(at) - offset);
+        if (sent == 0) return done;
+        if (errno != EINVAL && errno != ENOSYS) return -1;
+        const long long rest = IDriveFile::ReadThrough(std::uint64_t(at));
+        return rest < 0 ? -1 : done + rest;
     }
 
   private:

@@ -20,6 +20,9 @@ class IDriveFile {
     // Up to N bytes from Offset into Buffer: the count read, 0 at or past the end, -1 on a
     // read error. Safe from any thread, at once with other reads.
     virtual long long Read(std::uint64_t offset, void* buffer, std::size_t n) = 0;
+    // Reads from Offset to the end without keeping the bytes, as a check that every one of
+    // them can be read: how many there were, or -1 on a read error.
+    virtual long long ReadThrough(std::uint64_t offset);
 };
 
 // What a Windows path names on its drive.

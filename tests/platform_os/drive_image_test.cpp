@@ -128,6 +128,31 @@ TEST_F(ImageDrive, ReadsAndListsAsAFolderAndIsNeverWritten) {
     EXPECT_EQ(ReadFileBytes("E:\\BMP\\CABINAL.BMP").size(), big.size());
 }
 
+// A file read through from any place in it counts the bytes from there to its end, on a
+// folder and on an image alike; cut since it was opened, a folder's file counts what is left,
+// and an image's whose sectors are gone is a read error.
+TEST_F(ImageDrive, AFileIsReadThroughToItsEndOnAFolderAndOnAnImage) {
+    const std::string big = disc_test::Pattern(300 * 1024 + 77, 5);
+    const std::string host = work_.Write("tree/CABINAL.BMP", big);
+    ASSERT_TRUE(Mount({"-J"})) << error_.text;
+    ASSERT_TRUE(DriveMap().Map('F', work_.Path("tree")));
+    const long long size = static_cast<long long>(big.size());
+    for (const char* path : {"E:\\CABINAL.BMP", "F:\\CABINAL.BMP"}) {
+        auto file = OpenDriveFile(path);
+        ASSERT_TRUE(file) << path;
+        for (const long long from : {0LL, 4096LL, size - 1, size, size + 10})
+            EXPECT_EQ(file->ReadThrough(std::uint64_t(from)), std::max(0LL, size - from))
+                << path << " from " << from;
+    }
+    auto onFolder = OpenDriveFile("F:\\CABINAL.BMP");
+    auto onImage = OpenDriveFile("E:\\CABINAL.BMP");
+    ASSERT_TRUE(onFolder && onImage);
+    fs::resize_file(host, 1000);
+    fs::resize_file(work_.Path("cd.iso"), 40 * 2048);
+    EXPECT_EQ(onFolder->ReadThrough(0), 1000);
+    EXPECT_EQ(onImage->ReadThrough(0), -1);
+}
+
 // A raw image of 2352-byte sectors is a CD through its cue sheet, named as the sheet or as
 // the track file beside it.
 TEST_F(ImageDrive, ARawImageIsACdThroughItsCueSheet) {
