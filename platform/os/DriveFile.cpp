@@ -10,8 +10,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
-#include <set>
 #include <limits>
+#include <set>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,9 +71,8 @@ class HostFile final : public IDriveFile {
             return IDriveFile::ReadThrough(offset);
         off_t at = static_cast<off_t>(offset);
         ssize_t sent;
-        while ((sent = ::sendfile(null, fd_, &at, std::size_t(1) << 30)) > 0 ||
-               (sent < 0 && errno == EINTR)) {
-        }
+        do sent = ::sendfile(null, fd_, &at, std::size_t(1) << 30);
+        while (sent > 0 || (sent < 0 && errno == EINTR));
         const long long done = static_cast<long long>(std::uint64_t(at) - offset);
         if (sent == 0) return done;
         if (errno != EINVAL && errno != ENOSYS) return -1;

@@ -2,13 +2,8 @@
 
 #include <cstdlib>
 #include <dlfcn.h>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
-#include <sys/stat.h>
-
-namespace fs = std::filesystem;
 
 std::string ReadHostFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
