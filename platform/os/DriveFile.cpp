@@ -205,7 +205,10 @@ std::unique_ptr<IDriveFile> OpenDriveFile(const AnsiString& winPath, std::string
         if (!file) return fail(image->Stat(place->path) ? "a folder" : "missing");
         return std::make_unique<ImageFile>(std::move(file));
     }
-    const int fd = ::open(place->path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting: a named pipe on a copied CD would hold the open until some
+    // program wrote to it, and is then refused below as what it is. For a file the flag
+    // changes nothing.
+    const int fd = ::open(place->path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return fail(std::strerror(errno));
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

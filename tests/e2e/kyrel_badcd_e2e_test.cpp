@@ -1,9 +1,9 @@
 // The real kyrel on damaged copies of the demo CD: each file the screens read at start, on
-// the cabin's power-on and at the menu's lever, missing, empty, cut short, of another type
-// or a folder in its place. Each run ends by itself, without a crash or a hang, with the
-// outcome the screens give: the general error box (naming the file where the file cannot
-// be opened at all), silence and an empty picture elsewhere, and the end of the program
-// when a screen's own picture cannot be read as one.
+// the cabin's power-on and at the menu's lever, missing, empty, cut short, of another type,
+// or a folder or a named pipe in its place. Each run ends by itself, without a crash or a
+// hang, with the outcome the screens give: the general error box (naming the file where the
+// file cannot be opened at all), silence and an empty picture elsewhere, and the end of the
+// program when a screen's own picture cannot be read as one.
 #include "RunKyrel.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <fstream>
 #include <future>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 // Screen points: the window is centred at (192, 144) on the 1024 x 768 screen.
 constexpr int kX = 192, kY = 144;
 
-enum class Fault { Missing, Empty, Truncated, WrongType, Unreadable, Folder };
+enum class Fault { Missing, Empty, Truncated, WrongType, Unreadable, Folder, Pipe };
 
 const char* Name(Fault f) {
     switch (f) {
@@ -38,6 +39,8 @@ const char* Name(Fault f) {
         return "unreadable";
     case Fault::Folder:
         return "a folder";
+    case Fault::Pipe:
+        return "a named pipe";
     }
     return "";
 }
@@ -65,6 +68,10 @@ void Damage(const fs::path& file, Fault fault) {
         fs::remove(file);
         fs::create_directory(file);
         break;
+    case Fault::Pipe: // as an archive can hold one; nothing ever writes to it
+        fs::remove(file);
+        ::mkfifo(file.c_str(), 0644);
+        break;
     }
 }
 
@@ -91,26 +98,41 @@ std::string CannotOpen(const char* file) {
 
 std::vector<Row> Rows() {
     std::vector<Row> rows;
-    const Fault all[] = {Fault::Missing,   Fault::Empty,      Fault::Truncated,
-                         Fault::WrongType, Fault::Unreadable, Fault::Folder};
+    const Fault all[] = {Fault::Missing,    Fault::Empty,  Fault::Truncated, Fault::WrongType,
+                         Fault::Unreadable, Fault::Folder, Fault::Pipe};
     auto cannotRead = [](Fault f) {
-        return f == Fault::Missing || f == Fault::Unreadable || f == Fault::Folder;
+        return f == Fault::Missing || f == Fault::Unreadable || f == Fault::Folder ||
+               f == Fault::Pipe;
     };
-    // A screen's own pictures: found by name, an empty picture when none can be opened; one
-    // that opens and is no picture ends the program at start.
-    for (const char* file : {"BMP/CABINAL.BMP", "BMP/CABINAH.BMP", "BMP/SALIRL.BMP",
-                             "BMP/MENUL.BMP", "BMP/MENUH.BMP", "BMP/VISORL.BMP"})
+    // What is there but cannot be opened, apart from what is not found at all.
+    auto cannotOpen = [](Fault f) { return f == Fault::Unreadable || f == Fault::Pipe; };
+    // A screen's own pictures: found by the file name they were stored with, an empty
+    // picture when none is found; one found that cannot be opened, or opens and is no
+    // picture, ends the program at start.
+    const struct {
+        const char* file;
+        const char* stored; // the file name the screen looks for
+    } screens[] = {{"BMP/CABINAL.BMP", "BMP/cabinal.bmp"}, {"BMP/CABINAH.BMP", "BMP/cabinah.bmp"},
+                   {"BMP/SALIRL.BMP", "BMP/salirl.bmp"},   {"BMP/MENUL.BMP", "BMP/menul.bmp"},
+                   {"BMP/MENUH.BMP", "BMP/menuh.bmp"},     {"BMP/VISORL.BMP", "BMP/visorl.bmp"}};
+    for (const auto& screen : screens)
         for (Fault f : all)
-            rows.push_back({file, f, cannotRead(f) ? Expected{0, ""} : Expected{1, kInvalid}});
+            rows.push_back({screen.file, f,
+                            cannotOpen(f)   ? Expected{1, CannotOpen(screen.stored)}
+                            : cannotRead(f) ? Expected{0, ""}
+                                            : Expected{1, kInvalid}});
     // Pictures loaded by name: the error box names the file or says it is no picture, and
     // the program goes on.
     for (const char* file : {"BMP/MARCO.BMP", "BMP/FLECHA.BMP"})
         for (Fault f : all)
             rows.push_back({file, f, Expected{0, cannotRead(f) ? CannotOpen(file) : kInvalid}});
-    // The switched-off cabin: looked for first, so that a CD without it shows nothing.
+    // The switched-off cabin: looked for first, so that a CD without it shows nothing; one
+    // that is there and cannot be opened is named.
     for (Fault f : all)
-        rows.push_back(
-            {"BMP/NEGRO.BMP", f, cannotRead(f) ? Expected{0, ""} : Expected{0, kInvalid}});
+        rows.push_back({"BMP/NEGRO.BMP", f,
+                        cannotOpen(f)   ? Expected{0, CannotOpen("BMP/NEGRO.BMP")}
+                        : cannotRead(f) ? Expected{0, ""}
+                                        : Expected{0, kInvalid}});
     // The animations and the sounds: silence and no picture.
     for (const char* file : {"BMP/BOLA.GIF", "BMP/TEMAS.GIF", "SND/PALANCA.WAV", "SND/BOTON.WAV"})
         for (Fault f : all) rows.push_back({file, f, Expected{0, ""}});

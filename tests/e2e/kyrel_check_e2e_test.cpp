@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -70,6 +71,12 @@ TEST(KyrelCheck, ADamagedCopyListsEachFault) {
              fs::create_directory(cd / "SND/FALLO.WAV");
          },
          "SND\\FALLO.WAV: is a folder, not a file"},
+        {"a named pipe for a picture",
+         [&] {
+             fs::remove(cd / "BMP/SALIRL.BMP");
+             ::mkfifo((cd / "BMP/SALIRL.BMP").c_str(), 0644);
+         },
+         "BMP\\SALIRL.BMP: unreadable: not a file"},
         {"a missing catalog", [&] { fs::remove(cd / "WEBS/WEBS.INI"); }, "WEBS\\WEBS.INI: missing"},
         {"a missing catalog target", [&] { fs::remove(cd / "EMANGA/CAPITULO/CAP2.HTM"); },
          "EMANGA\\CAPITULO\\CAP2.HTM: missing (EMANGA\\EMANGA.INI line 3: Cap\xC3\xADtulo 2: La "
