@@ -10,8 +10,7 @@
 #   bench/shell/first_frame.sh [-n RUNS] [BUILD_DIR ...]
 # With several builds (a change against the one before it) the kyrel of each is launched in
 # the same turn, the builds taking turns at going first, each set beside the toolkit_floor of
-# the first. The environment reaches the
-# programs.
+# the first. The environment reaches the programs.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"

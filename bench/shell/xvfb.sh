@@ -62,14 +62,19 @@ read_run_options() {
   done
 }
 
+# The numbers given as arguments that are not "-", one a line, in order.
+sorted_numbers() {
+  printf '%s\n' "$@" | grep -v '^-$' | sort -g
+}
+
 # The median of the numbers given as arguments ("-" when there are none).
 median() {
-  printf '%s\n' "$@" | grep -v '^-$' | sort -g | awk '{ v[NR] = $1 } END { print NR ? v[int((NR + 1) / 2)] : "-" }'
+  sorted_numbers "$@" | awk '{ v[NR] = $1 } END { print NR ? v[int((NR + 1) / 2)] : "-" }'
 }
 
 # The first and third quartile of the numbers given as arguments ("- -" when there are none):
 # the middle half of the runs lies between them.
 quartiles() {
-  printf '%s\n' "$@" | grep -v '^-$' | sort -g |
+  sorted_numbers "$@" |
     awk '{ v[NR] = $1 } END { if (!NR) print "- -"; else print v[int((NR + 3) / 4)], v[int((3 * NR + 3) / 4)] }'
 }

@@ -9,7 +9,6 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 // The whole content of a host file; empty when it cannot be read.

@@ -89,9 +89,10 @@ inline void WritePictures(const TempFolder& f) {
 
 // The CD, written once for all the tests of a program and removed when the program ends.
 inline const TempFolder& Cd() {
-    static const TempFolder folder;
-    static const bool written = (WritePictures(folder), true);
-    (void)written;
+    struct WrittenCd : TempFolder {
+        WrittenCd() { WritePictures(*this); }
+    };
+    static const WrittenCd folder;
     return folder;
 }
 
