@@ -13,7 +13,6 @@
 #include "kyscreen.h"
 #include "kytime.h"
 
-#include <cstdio>
 
 TMainFrm* MainFrm = nullptr;
 
@@ -188,9 +187,7 @@ void TMainFrm::TimerTimer(TObject*) {
     Blink("OJO", Random(5) == 1 ? rsLit : kClickable);
     for (int i = 1; i <= kLights; ++i) Blink("G" + IntToStr(i), Random(5) == 1 ? rsLit : 0);
     const int s = ElapsedSeconds();
-    char text[16];
-    std::snprintf(text, sizeof text, "%.2d:%.2d", s / 60, s % 60);
-    Reloj->SetCaption(text);
+    Reloj->SetCaption(ClockText(s));
     Reloj->Animate();
 }
 

@@ -14,7 +14,6 @@
 #include "kytime.h"
 #include "kyvisor.h"
 
-#include <cstdio>
 
 // The build gives the address (front/screens/CMakeLists.txt), so that it has one home.
 #ifndef KYREL_CONTACT_ADDRESS
@@ -256,9 +255,7 @@ void TMenuFrm::TimerTimer(TObject*) {
     for (int i = 1; i <= kLights; ++i)
         Hot->SetRegionState("G" + IntToStr(i), Random(5) == 1 ? rsLit : 0);
     const int s = ElapsedSeconds();
-    char text[16];
-    std::snprintf(text, sizeof text, "%.2d:%.2d", s / 60, s % 60);
-    Reloj->SetCaption(text);
+    Reloj->SetCaption(ClockText(s));
     Reloj->Animate();
     // The monitor goes dark one tick in three and comes back on the next that spares it.
     if (Random(3) == 0) {

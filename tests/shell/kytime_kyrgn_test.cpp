@@ -42,6 +42,15 @@ TEST(ElapsedSeconds, SurvivesTheTickCountWrapping) {
     EXPECT_EQ(ElapsedSeconds(), 5);
 }
 
+TEST(ClockText, IsMinutesAndSecondsTwoDigitsEach) {
+    const struct {
+        int seconds;
+        const char* text;
+    } cases[] = {{0, "00:00"}, {9, "00:09"}, {60, "01:00"}, {65, "01:05"}, {599, "09:59"},
+                 {600, "10:00"}, {3599, "59:59"}};
+    for (const auto& c : cases) EXPECT_EQ(ClockText(c.seconds), c.text) << c.seconds;
+}
+
 TEST(FrameRegion, IsTheCutRectangleWithTheGripDisc) {
     HRGN r = CreateFrameRegion(640, 480);
     for (TPoint p :

@@ -18,3 +18,10 @@ int ElapsedSeconds() {
     startTick = GetTickCount();
     return 0;
 }
+
+AnsiString ClockText(int seconds) {
+    const int minutes = seconds / 60 % 100, rest = seconds % 60;
+    const char text[] = {char('0' + minutes / 10), char('0' + minutes % 10), ':',
+                         char('0' + rest / 10), char('0' + rest % 10)};
+    return AnsiString(text, sizeof text);
+}
