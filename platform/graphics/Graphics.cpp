@@ -616,6 +616,8 @@ void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
     if (const TBitmap::OpaqueRuns* runs = bitmap.RunsToDraw()) {
         // Opaque pixels as they are, clear ones not at all: the runs' parts inside the area.
         const QImage& from = bitmap.Image();
+        const uchar* const fromRows = from.constBits();
+        const qsizetype fromStride = from.bytesPerLine();
         for (const TBitmap::OpaqueRuns::Run& run : runs->runs) {
             const int row = on.Top + run.y;
             if (row < area.Top) continue;
@@ -624,7 +626,8 @@ void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
             const int right = std::min(on.Left + run.right, area.Right);
             if (left >= right) continue;
             std::memcpy(rows[row] + left,
-                        reinterpret_cast<const QRgb*>(from.constScanLine(run.y)) + (left - on.Left),
+                        reinterpret_cast<const QRgb*>(fromRows + run.y * fromStride) +
+                            (left - on.Left),
                         std::size_t(right - left) * sizeof(QRgb));
         }
     } else {
