@@ -60,7 +60,6 @@ launch() { # FD COMMAND...
   local fd=$1
   shift
   start_xvfb
-  # shellcheck disable=SC1083 # the descriptor is named by the caller
   eval "exec $fd< <(exec \"\$@\" 2>>\"$work/stderr\")"
   running+=("$! $XVFB_PID")
   XVFB_PID= # stop_run ends it with the program

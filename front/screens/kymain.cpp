@@ -13,7 +13,6 @@
 #include "kyscreen.h"
 #include "kytime.h"
 
-
 TMainFrm* MainFrm = nullptr;
 
 namespace {

@@ -14,7 +14,6 @@
 #include "kytime.h"
 #include "kyvisor.h"
 
-
 // The build gives the address (front/screens/CMakeLists.txt), so that it has one home.
 #ifndef KYREL_CONTACT_ADDRESS
 #error "KYREL_CONTACT_ADDRESS is set by the build"

@@ -46,8 +46,8 @@ TEST(ClockText, IsMinutesAndSecondsTwoDigitsEach) {
     const struct {
         int seconds;
         const char* text;
-    } cases[] = {{0, "00:00"}, {9, "00:09"}, {60, "01:00"}, {65, "01:05"}, {599, "09:59"},
-                 {600, "10:00"}, {3599, "59:59"}};
+    } cases[] = {{0, "00:00"},   {9, "00:09"},   {60, "01:00"},  {65, "01:05"},
+                 {599, "09:59"}, {600, "10:00"}, {3599, "59:59"}};
     for (const auto& c : cases) EXPECT_EQ(ClockText(c.seconds), c.text) << c.seconds;
 }
 
