@@ -154,13 +154,14 @@ TBitmap::TBitmap(int width, int height) : TBitmap() {
 }
 TBitmap::TBitmap(const TBitmap& other)
     : image_(std::make_unique<QImage>(*other.image_)), palette_(other.palette_), rows_(other.rows_),
-      runs_(other.runs_) {}
+      runs_(other.runs_), box_(other.box_) {}
 TBitmap& TBitmap::operator=(const TBitmap& other) {
     if (this != &other) {
         *image_ = *other.image_;
         palette_ = other.palette_;
         rows_ = other.rows_;
         runs_ = other.runs_;
+        box_ = other.box_;
     }
     return *this;
 }
@@ -387,6 +388,36 @@ const TBitmap::OpaqueRuns* TBitmap::RunsToDraw() const {
     if (found->blended) found->runs.clear();
     runs_ = std::move(found);
     return runs_->blended ? nullptr : runs_.get();
+}
+
+struct TBitmap::KeptBox {
+    std::int64_t key = 0; // the toolkit's key of the pixels the box was taken from
+    TRect box;
+    std::vector<std::uint32_t> pixels;
+};
+
+const std::uint32_t* TBitmap::TrueColourBox(const TRect& box) const {
+    // As large as a light or an animation's box; a larger copy is rarely made twice.
+    constexpr int kLargest = 128 * 128;
+    const QImage& image = *image_;
+    const std::int64_t key = image.cacheKey();
+    if (box_ && box_->key == key && box_->box == box) return box_->pixels.data();
+    if (std::exchange(lastCopied_, box) != box || box.Width() * box.Height() > kLargest)
+        return nullptr;
+    auto kept = std::make_shared<KeptBox>();
+    kept->key = key;
+    kept->box = box;
+    kept->pixels.resize(std::size_t(box.Width()) * std::size_t(box.Height()));
+    // An 8-bit picture's table has all 256 colours (BmpReader).
+    const QList<QRgb> colours = image.colorTable();
+    const QRgb* table = colours.constData();
+    std::uint32_t* out = kept->pixels.data();
+    for (int y = box.Top; y < box.Bottom; ++y) {
+        const uchar* in = image.constScanLine(y) + box.Left;
+        for (int x = 0; x < box.Width(); ++x) *out++ = table[in[x]];
+    }
+    box_ = std::move(kept);
+    return box_->pixels.data();
 }
 
 bool TBitmap::SeeThrough() const {
@@ -697,7 +728,23 @@ void TCanvas::CopyRect(const TRect& dest, const TBitmap& source, const TRect& sr
         firstChanged = std::min(firstChanged, y);
         lastChanged = y;
     };
-    if (from.format() == QImage::Format_Indexed8) {
+    // True-colour rows, each compared with the canvas's and copied where they differ.
+    auto copyRows = [&](const uchar* top, qsizetype rowBytes) {
+        const std::size_t bytes = std::size_t(width) * sizeof(QRgb);
+        for (int y = area.Top; y < area.Bottom; ++y) {
+            const uchar* in = top + (y - area.Top) * rowBytes;
+            QRgb* out = rows[y] + area.Left;
+            if (std::memcmp(out, in, bytes) == 0) continue;
+            std::memcpy(out, in, bytes);
+            took(y);
+        }
+    };
+    if (from.format() != QImage::Format_Indexed8) {
+        copyRows(first + (area.Top - dy) * stride + (area.Left - dx) * 4, stride);
+    } else if (const std::uint32_t* kept = source.TrueColourBox(
+                   {area.Left - dx, area.Top - dy, area.Right - dx, area.Bottom - dy})) {
+        copyRows(reinterpret_cast<const uchar*>(kept), qsizetype(width) * 4);
+    } else {
         const QList<QRgb> colours = from.colorTable();
         const QRgb* table = colours.constData();
         for (int y = area.Top; y < area.Bottom; ++y) {
@@ -716,15 +763,6 @@ void TCanvas::CopyRect(const TRect& dest, const TBitmap& source, const TRect& sr
                 out[3] = table[in[3]];
             }
             for (; in != end; ++in, ++out) *out = table[*in];
-            took(y);
-        }
-    } else {
-        const std::size_t bytes = std::size_t(width) * sizeof(QRgb);
-        for (int y = area.Top; y < area.Bottom; ++y) {
-            const uchar* in = first + (y - dy) * stride + (area.Left - dx) * 4;
-            QRgb* out = rows[y] + area.Left;
-            if (std::memcmp(out, in, bytes) == 0) continue;
-            std::memcpy(out, in, bytes);
             took(y);
         }
     }

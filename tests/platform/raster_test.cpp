@@ -433,6 +433,58 @@ TEST(Canvas, DrawingOnABitmapAndCopyingRectangles) {
     EXPECT_EQ(dst.Pixel(9, 9), clRed);
 }
 
+// A box of a palettised picture copied again and again (the picture beneath an animation) is
+// copied from a true-colour copy of it; whatever changes the picture shows in the next copy.
+TEST(Canvas, ABoxCopiedAgainFollowsItsPalettisedPicture) {
+    Harness h;
+    const std::uint32_t red = 0xFF0000, blue = 0x0000FF;
+    auto picture = [&](std::uint8_t index) {
+        return Bmp(6, 4, 8, {red, blue}, std::vector(4, std::vector<std::uint8_t>(6, index)));
+    };
+    TBitmap first, source;
+    first.LoadFromBytes(picture(0));
+    source.Assign(&first);
+    TBitmap surface(8, 8);
+    surface.Canvas().Brush.Color = clBlack;
+    surface.Canvas().FillRect({0, 0, 8, 8});
+    const TRect box{1, 1, 4, 3};
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+        TColor at11, at21; // the surface's pixels at (1, 1) and (2, 1) after the copy
+    };
+    const Case cases[] = {
+        {"the first copy", [] {}, clRed, clRed},
+        {"the same box again", [] {}, clRed, clRed},
+        {"and again, from the kept box", [] {}, clRed, clRed},
+        {"the surface drawn on between two copies",
+         [&] { surface.Canvas().SetPixel(1, 1, clWhite); }, clRed, clRed},
+        {"another picture loaded into it", [&] { source.LoadFromBytes(picture(1)); }, clBlue,
+         clBlue},
+        {"and copied again", [] {}, clBlue, clBlue},
+        {"the first picture assigned to it", [&] { source.Assign(&first); }, clRed, clRed},
+        {"and copied again", [] {}, clRed, clRed},
+        {"a pixel of it drawn on", [&] { source.Canvas().SetPixel(2, 1, clBlue); }, clRed, clBlue},
+    };
+    for (const Case& c : cases) {
+        c.before();
+        surface.Canvas().CopyRect(box, source, box);
+        EXPECT_EQ(surface.Pixel(1, 1), c.at11) << c.what;
+        EXPECT_EQ(surface.Pixel(2, 1), c.at21) << c.what;
+        EXPECT_EQ(surface.Pixel(0, 0), clBlack) << c.what;
+        EXPECT_EQ(surface.Pixel(4, 1), clBlack) << c.what;
+    }
+    // The same box copied elsewhere on the surface, from the kept box of another picture.
+    TBitmap allBlue;
+    allBlue.LoadFromBytes(picture(1));
+    for (int i = 0; i < 2; ++i) surface.Canvas().CopyRect(box, allBlue, box);
+    surface.Canvas().CopyRect({4, 5, 7, 7}, allBlue, box);
+    EXPECT_EQ(surface.Pixel(4, 5), clBlue);
+    EXPECT_EQ(surface.Pixel(6, 6), clBlue);
+    EXPECT_EQ(surface.Pixel(3, 5), clBlack);
+    EXPECT_EQ(surface.Pixel(7, 5), clBlack);
+}
+
 // A copy tells its canvas's watcher of the rows it changed and of no others: a light drawn
 // again in the state it shows changes nothing, and costs the screen nothing. The same from a
 // palettised picture and from a true-colour one.
