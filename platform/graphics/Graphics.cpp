@@ -154,14 +154,14 @@ TBitmap::TBitmap(int width, int height) : TBitmap() {
 }
 TBitmap::TBitmap(const TBitmap& other)
     : image_(std::make_unique<QImage>(*other.image_)), palette_(other.palette_), rows_(other.rows_),
-      runs_(other.runs_), box_(other.box_) {}
+      runs_(other.runs_) {}
 TBitmap& TBitmap::operator=(const TBitmap& other) {
     if (this != &other) {
         *image_ = *other.image_;
         palette_ = other.palette_;
         rows_ = other.rows_;
         runs_ = other.runs_;
-        box_ = other.box_;
+        kept_.reset();
     }
     return *this;
 }
@@ -390,34 +390,61 @@ const TBitmap::OpaqueRuns* TBitmap::RunsToDraw() const {
     return runs_->blended ? nullptr : runs_.get();
 }
 
-struct TBitmap::KeptBox {
-    std::int64_t key = 0; // the toolkit's key of the pixels the box was taken from
-    TRect box;
-    std::vector<std::uint32_t> pixels;
+struct TBitmap::KeptBoxes {
+    std::int64_t key = 0;    // the toolkit's key of the pixels they were taken from
+    std::vector<TRect> seen; // boxes copied from once, the latest last
+    struct Box {
+        TRect box;
+        std::vector<std::uint32_t> pixels;
+    };
+    std::vector<Box> boxes; // the latest used last
+    std::size_t bytes = 0;
 };
 
 const std::uint32_t* TBitmap::TrueColourBox(const TRect& box) const {
-    // As large as a light or an animation's box; a larger copy is rarely made twice.
+    // As large as a light or an animation's box; a larger copy is rarely made again.
     constexpr int kLargest = 128 * 128;
+    // What a picture keeps at most: the boxes used longest ago make room for a new one.
+    constexpr std::size_t kBudget = 256 * 1024;
+    constexpr std::size_t kSeen = 32;
     const QImage& image = *image_;
     const std::int64_t key = image.cacheKey();
-    if (box_ && box_->key == key && box_->box == box) return box_->pixels.data();
-    if (std::exchange(lastCopied_, box) != box || box.Width() * box.Height() > kLargest)
+    if (!kept_ || kept_->key != key) {
+        kept_ = std::make_unique<KeptBoxes>();
+        kept_->key = key;
+    }
+    std::vector<KeptBoxes::Box>& boxes = kept_->boxes;
+    for (auto it = boxes.begin(); it != boxes.end(); ++it)
+        if (it->box == box) {
+            std::rotate(it, it + 1, boxes.end());
+            return boxes.back().pixels.data();
+        }
+    if (box.Width() * box.Height() > kLargest) return nullptr;
+    std::vector<TRect>& seen = kept_->seen;
+    if (auto it = std::find(seen.begin(), seen.end(), box); it != seen.end()) {
+        seen.erase(it);
+    } else {
+        if (seen.size() == kSeen) seen.erase(seen.begin());
+        seen.push_back(box);
         return nullptr;
-    auto kept = std::make_shared<KeptBox>();
-    kept->key = key;
-    kept->box = box;
-    kept->pixels.resize(std::size_t(box.Width()) * std::size_t(box.Height()));
+    }
+    KeptBoxes::Box kept{
+        box, std::vector<std::uint32_t>(std::size_t(box.Width()) * std::size_t(box.Height()))};
     // An 8-bit picture's table has all 256 colours (BmpReader).
     const QList<QRgb> colours = image.colorTable();
     const QRgb* table = colours.constData();
-    std::uint32_t* out = kept->pixels.data();
+    std::uint32_t* out = kept.pixels.data();
     for (int y = box.Top; y < box.Bottom; ++y) {
         const uchar* in = image.constScanLine(y) + box.Left;
         for (int x = 0; x < box.Width(); ++x) *out++ = table[in[x]];
     }
-    box_ = std::move(kept);
-    return box_->pixels.data();
+    kept_->bytes += kept.pixels.size() * 4;
+    while (kept_->bytes > kBudget && !boxes.empty()) {
+        kept_->bytes -= boxes.front().pixels.size() * 4;
+        boxes.erase(boxes.begin());
+    }
+    boxes.push_back(std::move(kept));
+    return boxes.back().pixels.data();
 }
 
 bool TBitmap::SeeThrough() const {

@@ -89,10 +89,11 @@ class TBitmap {
     // again): Draw then copies those runs rather than looking at every pixel. Null otherwise.
     struct OpaqueRuns;
     const OpaqueRuns* RunsToDraw() const;
-    // One box of a palettised picture in true colour, row after row, once the same box is
-    // copied from twice in a row (the picture beneath an animation, copied again at each of
-    // its frames): the copies then look up no colours. Null otherwise.
-    struct KeptBox;
+    // A box of a palettised picture in true colour, row after row, once the box is copied
+    // from a second time (the picture beneath an animation, copied again at each of its
+    // frames; a light, lit and put out again and again): the copies then look up no colours.
+    // Null otherwise.
+    struct KeptBoxes;
     const std::uint32_t* TrueColourBox(const TRect& box) const;
     struct TRowsInFile;
     // The file's header and colour table taken, its rows left in it (see LoadFromFile);
@@ -107,8 +108,7 @@ class TBitmap {
     std::unique_ptr<class TCanvas> canvas_;
     mutable std::shared_ptr<const OpaqueRuns> runs_;
     mutable std::int64_t lastDrawn_ = 0; // the pixels last drawn, as the toolkit tells them
-    mutable std::shared_ptr<const KeptBox> box_;
-    mutable TRect lastCopied_; // the box last copied from
+    mutable std::unique_ptr<KeptBoxes> kept_;
 };
 
 // The target of a canvas, resolved before each drawing operation so that a control's

@@ -433,8 +433,9 @@ TEST(Canvas, DrawingOnABitmapAndCopyingRectangles) {
     EXPECT_EQ(dst.Pixel(9, 9), clRed);
 }
 
-// A box of a palettised picture copied again and again (the picture beneath an animation) is
-// copied from a true-colour copy of it; whatever changes the picture shows in the next copy.
+// A box of a palettised picture copied again and again (the picture beneath an animation, a
+// light) is copied from a true-colour copy of it; whatever changes the picture shows in the
+// next copy.
 TEST(Canvas, ABoxCopiedAgainFollowsItsPalettisedPicture) {
     Harness h;
     const std::uint32_t red = 0xFF0000, blue = 0x0000FF;
@@ -474,6 +475,25 @@ TEST(Canvas, ABoxCopiedAgainFollowsItsPalettisedPicture) {
         EXPECT_EQ(surface.Pixel(0, 0), clBlack) << c.what;
         EXPECT_EQ(surface.Pixel(4, 1), clBlack) << c.what;
     }
+    // Two boxes copied by turns, as two lights are, are both kept, each with its own pixels,
+    // and both follow the picture.
+    auto halves = [&](std::uint8_t top, std::uint8_t bottom) {
+        const std::vector<std::uint8_t> t(6, top), b(6, bottom);
+        return Bmp(6, 4, 8, {red, blue}, {b, b, t, t}); // the bottom row first, as stored
+    };
+    TBitmap lights;
+    lights.LoadFromBytes(halves(0, 1));
+    const TRect upper{0, 0, 2, 2}, lower{4, 2, 6, 4};
+    for (int turn = 0; turn < 3; ++turn) {
+        for (const TRect& r : {upper, lower}) surface.Canvas().CopyRect(r, lights, r);
+        EXPECT_EQ(surface.Pixel(1, 1), clRed) << "turn " << turn;
+        EXPECT_EQ(surface.Pixel(5, 3), clBlue) << "turn " << turn;
+    }
+    lights.LoadFromBytes(halves(1, 0));
+    for (const TRect& r : {upper, lower}) surface.Canvas().CopyRect(r, lights, r);
+    EXPECT_EQ(surface.Pixel(1, 1), clBlue);
+    EXPECT_EQ(surface.Pixel(5, 3), clRed);
+    surface.Canvas().FillRect({0, 0, 8, 8});
     // The same box copied elsewhere on the surface, from the kept box of another picture.
     TBitmap allBlue;
     allBlue.LoadFromBytes(picture(1));
