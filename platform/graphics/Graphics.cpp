@@ -404,8 +404,9 @@ struct TBitmap::KeptBoxes {
 const std::uint32_t* TBitmap::TrueColourBox(const TRect& box) const {
     // As large as a light or an animation's box; a larger copy is rarely made again.
     constexpr int kLargest = 128 * 128;
-    // What a picture keeps at most: the boxes used longest ago make room for a new one.
-    constexpr std::size_t kBudget = 256 * 1024;
+    // What a picture keeps at most, room for a screen's lights and an animation's box: the
+    // boxes used longest ago make room for a new one.
+    constexpr std::size_t kBudget = 64 * 1024;
     constexpr std::size_t kSeen = 32;
     const QImage& image = *image_;
     const std::int64_t key = image.cacheKey();
