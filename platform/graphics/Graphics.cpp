@@ -398,7 +398,6 @@ struct TBitmap::KeptBoxes {
         std::vector<std::uint32_t> pixels;
     };
     std::vector<Box> boxes; // the latest used last
-    std::size_t bytes = 0;
 };
 
 const std::uint32_t* TBitmap::TrueColourBox(const TRect& box) const {
@@ -408,6 +407,7 @@ const std::uint32_t* TBitmap::TrueColourBox(const TRect& box) const {
     // boxes used longest ago make room for a new one.
     constexpr std::size_t kBudget = 64 * 1024;
     constexpr std::size_t kSeen = 32;
+    if (box.Width() * box.Height() > kLargest) return nullptr;
     const QImage& image = *image_;
     const std::int64_t key = image.cacheKey();
     if (!kept_ || kept_->key != key) {
@@ -420,7 +420,6 @@ const std::uint32_t* TBitmap::TrueColourBox(const TRect& box) const {
             std::rotate(it, it + 1, boxes.end());
             return boxes.back().pixels.data();
         }
-    if (box.Width() * box.Height() > kLargest) return nullptr;
     std::vector<TRect>& seen = kept_->seen;
     if (auto it = std::find(seen.begin(), seen.end(), box); it != seen.end()) {
         seen.erase(it);
@@ -439,12 +438,13 @@ const std::uint32_t* TBitmap::TrueColourBox(const TRect& box) const {
         const uchar* in = image.constScanLine(y) + box.Left;
         for (int x = 0; x < box.Width(); ++x) *out++ = table[in[x]];
     }
-    kept_->bytes += kept.pixels.size() * 4;
-    while (kept_->bytes > kBudget && !boxes.empty()) {
-        kept_->bytes -= boxes.front().pixels.size() * 4;
-        boxes.erase(boxes.begin());
-    }
     boxes.push_back(std::move(kept));
+    auto bytes = [&] {
+        std::size_t sum = 0;
+        for (const KeptBoxes::Box& b : boxes) sum += b.pixels.size() * 4;
+        return sum;
+    };
+    while (bytes() > kBudget) boxes.erase(boxes.begin());
     return boxes.back().pixels.data();
 }
 

@@ -9,5 +9,5 @@ void InitElapsedClock();
 int ElapsedSeconds();
 // The LED clocks' text for a count of 0..3599 seconds: minutes and seconds, two digits each
 // ("01:05"). Made without the C library's formatting, which would bring all its machinery
-// into each of the screens' ten ticks a second.
+// into each of the screens' ticks.
 AnsiString ClockText(int seconds);
