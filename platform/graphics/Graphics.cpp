@@ -158,6 +158,7 @@ TBitmap::TBitmap(const TBitmap& other)
 TBitmap& TBitmap::operator=(const TBitmap& other) {
     if (this != &other) {
         *image_ = *other.image_;
+        blackSinceReset_ = mapWhenDrawn_ = false;
         palette_ = other.palette_;
         rows_ = other.rows_;
         runs_ = other.runs_;
@@ -183,6 +184,7 @@ int TBitmap::Height() const {
 
 void TBitmap::SetSize(int width, int height) {
     TakeRows();
+    blackSinceReset_ = mapWhenDrawn_ = false;
     width = std::max(0, width);
     height = std::max(0, height);
     if (width == Width() && height == Height()) return;
@@ -215,11 +217,24 @@ void TBitmap::Reset(int width, int height) {
     if (!pixels) throw std::bad_alloc();
     *image_ = QImage(static_cast<uchar*>(pixels), width, height, qsizetype(width) * 4,
                      QImage::Format_RGB32, std::free, pixels);
+    blackSinceReset_ = true;
+    mapWhenDrawn_ = false;
 }
 
 void TBitmap::MapPages() {
     TakeRows();
-    if (!image_->isNull()) MapPagesNow(image_->bits(), std::size_t(image_->sizeInBytes()));
+    mapWhenDrawn_ = !image_->isNull();
+}
+
+bool TBitmap::ShareWhole(const TBitmap& picture) {
+    if (!blackSinceReset_ || Empty() || picture.Width() != Width() ||
+        picture.Height() != Height())
+        return false;
+    const QImage& pixels = picture.Image();
+    if (pixels.format() != QImage::Format_Indexed8) return false;
+    *image_ = pixels;
+    blackSinceReset_ = mapWhenDrawn_ = false;
+    return true;
 }
 
 void TBitmap::LoadFromFile(const AnsiString& fileName) {
@@ -300,6 +315,7 @@ bool TBitmap::LoadRowsLater(std::unique_ptr<IDriveFile>& file) {
         return false;
     palette_ = header->palette;
     *image_ = QImage();
+    blackSinceReset_ = mapWhenDrawn_ = false;
     rows_ = std::make_shared<TRowsInFile>(TRowsInFile{std::move(file), std::move(*header), {}});
     return true;
 }
@@ -319,6 +335,7 @@ void TBitmap::LoadFromBytes(const std::vector<std::uint8_t>& bytes) {
     auto picture = ReadBmp(bytes.data(), bytes.size(), error, /*indexed=*/true);
     if (!picture) throw EInvalidGraphic("Bitmap image is not valid");
     rows_.reset();
+    blackSinceReset_ = mapWhenDrawn_ = false;
     // The image takes the decoded pixels over rather than copying them: a screen's picture
     // is a megabyte or two, and every fresh page costs a fault. A palettised picture stays
     // one byte a pixel until something draws on it.
@@ -466,9 +483,13 @@ TCanvas& TBitmap::Canvas() {
 
 QImage& TBitmap::Image() {
     TakeRows();
+    blackSinceReset_ = false;
     // Whoever may draw gets the pixels themselves.
     if (image_->format() == QImage::Format_Indexed8)
         *image_ = image_->convertToFormat(QImage::Format_RGB32);
+    else if (mapWhenDrawn_)
+        MapPagesNow(image_->bits(), std::size_t(image_->sizeInBytes()));
+    mapWhenDrawn_ = false;
     return *image_;
 }
 const QImage& TBitmap::Image() const {
@@ -497,14 +518,18 @@ class Rows {
 
 TCanvasTarget TCanvas::Target() {
     if (!bitmap_) return {};
-    QImage* image = &bitmap_->Image();
-    return {image, {0, 0}, TRect{0, 0, image->width(), image->height()}};
+    return {bitmap_, {0, 0}, TRect{0, 0, bitmap_->Width(), bitmap_->Height()}};
+}
+
+QImage* TCanvas::Pixels(const TCanvasTarget& t) {
+    if (!t.bitmap || t.bitmap->Empty()) return nullptr;
+    return &t.bitmap->Image();
 }
 
 TRect TCanvas::ClipRect() {
     const TCanvasTarget t = Target();
-    if (!t.image || t.image->isNull()) return {};
-    const TRect clip = IntersectRect(t.clip, TRect{0, 0, t.image->width(), t.image->height()});
+    if (!t.bitmap || t.bitmap->Empty()) return {};
+    const TRect clip = IntersectRect(t.clip, TRect{0, 0, t.bitmap->Width(), t.bitmap->Height()});
     if (clip.IsEmpty()) return {};
     return TRect{clip.Left - t.origin.X, clip.Top - t.origin.Y, clip.Right - t.origin.X,
                  clip.Bottom - t.origin.Y};
@@ -516,8 +541,9 @@ void TCanvas::Changed(const TRect& r) {
 
 template <class Paint> void TCanvas::WithPainter(const TRect& bounds, Paint paint) {
     TCanvasTarget t = Target();
-    if (!t.image || t.image->isNull()) return;
-    QPainter p(t.image);
+    QImage* image = Pixels(t);
+    if (!image) return;
+    QPainter p(image);
     p.setClipRect(ToQRect(t.clip));
     p.translate(t.origin.X, t.origin.Y);
     paint(p);
@@ -531,33 +557,34 @@ template <class Paint> void TCanvas::WithPainter(const TRect& bounds, Paint pain
 
 TColor TCanvas::Pixel(int x, int y) {
     TCanvasTarget t = Target();
-    if (!t.image) return clNone;
+    if (!t.bitmap) return clNone;
+    const QImage& image = std::as_const(*t.bitmap).Image();
     int ix = x + t.origin.X, iy = y + t.origin.Y;
-    if (!t.clip.Contains(ix, iy) || !t.image->valid(ix, iy)) return clNone;
-    return FromQRgb(t.image->pixel(ix, iy));
+    if (!t.clip.Contains(ix, iy) || !image.valid(ix, iy)) return clNone;
+    return FromQRgb(image.pixel(ix, iy));
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color) {
     TCanvasTarget t = Target();
-    if (!t.image) return;
+    QImage* image = Pixels(t);
+    if (!image) return;
     int ix = x + t.origin.X, iy = y + t.origin.Y;
-    if (!t.clip.Contains(ix, iy) || !t.image->valid(ix, iy)) return;
-    t.image->setPixel(ix, iy, ToQRgb(color));
+    if (!t.clip.Contains(ix, iy) || !image->valid(ix, iy)) return;
+    image->setPixel(ix, iy, ToQRgb(color));
     Changed(TRect{x, y, x + 1, y + 1});
 }
 
 void TCanvas::FillRect(const TRect& r) {
     if (r.IsEmpty()) return;
     TCanvasTarget t = Target();
-    if (!t.image || t.image->isNull()) return;
-    if (Brush.Style == bsClear) return;
+    if (!t.bitmap || t.bitmap->Empty() || Brush.Style == bsClear) return;
     // Straight into the pixels: this is the hot path of the marquee and the lights.
     TRect on = IntersectRect(
         TRect{r.Left + t.origin.X, r.Top + t.origin.Y, r.Right + t.origin.X, r.Bottom + t.origin.Y},
-        IntersectRect(t.clip, TRect{0, 0, t.image->width(), t.image->height()}));
+        IntersectRect(t.clip, TRect{0, 0, t.bitmap->Width(), t.bitmap->Height()}));
     if (on.IsEmpty()) return;
     const QRgb rgb = ToQRgb(Brush.Color);
-    const Rows rows(*t.image);
+    const Rows rows(*Pixels(t));
     for (int y = on.Top; y < on.Bottom; ++y) std::fill(rows[y] + on.Left, rows[y] + on.Right, rgb);
     Changed(TRect{on.Left - t.origin.X, on.Top - t.origin.Y, on.Right - t.origin.X,
                   on.Bottom - t.origin.Y});
@@ -665,13 +692,13 @@ void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
     // A picture with see-through pixels (an animated GIF's frame, redrawn many times a
     // second) is laid over what lies beneath row by row, without a painter to set up.
     TCanvasTarget t = Target();
-    if (bitmap.Empty() || !t.image || t.image->isNull()) return;
+    if (bitmap.Empty() || !t.bitmap || t.bitmap->Empty()) return;
     const TRect on{dest.Left + t.origin.X, dest.Top + t.origin.Y, dest.Right + t.origin.X,
                    dest.Bottom + t.origin.Y};
     const TRect area =
-        IntersectRect(on, IntersectRect(t.clip, TRect{0, 0, t.image->width(), t.image->height()}));
+        IntersectRect(on, IntersectRect(t.clip, TRect{0, 0, t.bitmap->Width(), t.bitmap->Height()}));
     if (area.IsEmpty()) return;
-    const Rows rows(*t.image);
+    const Rows rows(*Pixels(t));
     if (const TBitmap::OpaqueRuns* runs = bitmap.RunsToDraw()) {
         // Opaque pixels as they are, clear ones not at all: the runs' parts inside the area.
         const QImage& from = bitmap.Image();
@@ -726,17 +753,24 @@ void TCanvas::StretchDraw(const TRect& dest, const TBitmap& bitmap) {
 void TCanvas::CopyRect(const TRect& dest, const TBitmap& source, const TRect& src) {
     if (source.Empty() || dest.IsEmpty()) return;
     TCanvasTarget t = Target();
-    if (!t.image || t.image->isNull()) return;
+    if (!t.bitmap || t.bitmap->Empty()) return;
     if (dest.Width() != src.Width() || dest.Height() != src.Height()) {
         WithPainter(dest,
                     [&](QPainter& p) { p.drawImage(ToQRect(dest), source.Image(), ToQRect(src)); });
         return;
     }
-    // Unscaled copies go row by row: the hot path of every highlight.
-    const QImage& from = source.Image();
-    TRect clip = IntersectRect(t.clip, TRect{0, 0, t.image->width(), t.image->height()});
+    const TRect whole{0, 0, t.bitmap->Width(), t.bitmap->Height()};
+    TRect clip = IntersectRect(t.clip, whole);
     TRect on{dest.Left + t.origin.X, dest.Top + t.origin.Y, dest.Right + t.origin.X,
              dest.Bottom + t.origin.Y};
+    // A window's fresh surface covered whole by a screen's picture shows the picture itself.
+    if (on == whole && clip == whole && src == TRect{0, 0, source.Width(), source.Height()} &&
+        t.bitmap->ShareWhole(source)) {
+        Changed(dest);
+        return;
+    }
+    // Unscaled copies go row by row: the hot path of every highlight.
+    const QImage& from = source.Image();
     TRect fromRect{src.Left, src.Top, src.Right, src.Bottom};
     // Clip against the source too, shifting the destination alongside.
     int dx = on.Left - fromRect.Left, dy = on.Top - fromRect.Top;
@@ -745,7 +779,7 @@ void TCanvas::CopyRect(const TRect& dest, const TBitmap& source, const TRect& sr
         TRect{srcOnDest.Left + dx, srcOnDest.Top + dy, srcOnDest.Right + dx, srcOnDest.Bottom + dy};
     TRect area = IntersectRect(IntersectRect(on, clip), srcOnDest);
     if (area.IsEmpty()) return;
-    const Rows rows(*t.image);
+    const Rows rows(*Pixels(t));
     const uchar* first = from.constBits();
     const qsizetype stride = from.bytesPerLine();
     const int width = area.Width();

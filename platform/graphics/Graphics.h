@@ -56,8 +56,14 @@ class TBitmap {
     // window's surface, painted whole before it is seen. Its memory is taken only as it is
     // drawn on, so a window never shown costs next to nothing.
     void Reset(int width, int height);
-    // Takes the picture's memory now, in one go, for a picture about to be drawn on whole.
+    // For a picture about to be drawn on whole: its memory is taken in one go, rather than
+    // page by page, when the drawing first writes to it.
     void MapPages();
+    // A picture made black by Reset and not drawn on since, which the palettised picture of
+    // its size is about to cover whole, shows that picture's own pixels, shared, until
+    // something draws on it: a screen painted from its one picture then takes no memory of its
+    // own for it. False, with nothing done, for any other picture.
+    bool ShareWhole(const TBitmap& picture);
     // Reads a BMP file (1, 4, 8, 24 or 32 bits a pixel) named by a Windows path. Raises
     // EFOpenError when the file cannot be opened or read and EInvalidGraphic when it is no
     // BMP. An uncompressed 8-bit file with all of its rows is read whole and checked, but
@@ -103,6 +109,8 @@ class TBitmap {
     void TakeRows() const;
     std::unique_ptr<QImage> image_;
     std::vector<TColor> palette_;
+    bool blackSinceReset_ = false; // made by Reset, nothing drawn on it since
+    bool mapWhenDrawn_ = false;    // see MapPages
     // Shared by the copies of a picture whose rows are still in its file.
     mutable std::shared_ptr<TRowsInFile> rows_;
     std::unique_ptr<class TCanvas> canvas_;
@@ -114,9 +122,9 @@ class TBitmap {
 // The target of a canvas, resolved before each drawing operation so that a control's
 // canvas follows its window's surface when that is resized.
 struct TCanvasTarget {
-    QImage* image = nullptr;
-    TPoint origin; // where the canvas's (0,0) lies on the image
-    TRect clip;    // in image coordinates
+    TBitmap* bitmap = nullptr; // whose pixels are taken only to be drawn on
+    TPoint origin;             // where the canvas's (0,0) lies on the bitmap
+    TRect clip;                // in the bitmap's coordinates
 };
 
 class TCanvas {
@@ -163,6 +171,8 @@ class TCanvas {
     virtual TCanvasTarget Target();
 
   private:
+    // The target's pixels to draw on; null where there are none.
+    static QImage* Pixels(const TCanvasTarget& t);
     template <class Paint> void WithPainter(const TRect& bounds, Paint paint);
     void Changed(const TRect& r);
 

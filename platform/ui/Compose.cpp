@@ -21,11 +21,15 @@ struct Pixels {
     }
 };
 
-// A window's surface, placed in top-level coordinates.
+// A window's surface, placed in top-level coordinates: its own pixels, or the palettised
+// picture that it shows whole (TBitmap::ShareWhole), whose colours are looked up as it is
+// copied.
 struct Surface {
     const std::uint32_t* first = nullptr;
-    std::ptrdiff_t stride = 0;
-    TRect bounds; // top-level coordinates
+    const uchar* indices = nullptr; // the picture's, where first is null
+    QList<QRgb> colours;            // 256 of them, for the indices
+    std::ptrdiff_t stride = 0;      // pixels from one row to the next
+    TRect bounds;                   // top-level coordinates
     const std::uint32_t* At(int x, int y) const {
         return first + (y - bounds.Top) * stride + (x - bounds.Left);
     }
@@ -34,14 +38,34 @@ struct Surface {
 Surface SurfaceOf(const TWinControl& w, TPoint origin) {
     const QImage& image = w.Surface().Image();
     if (image.isNull()) return {};
-    return {reinterpret_cast<const std::uint32_t*>(image.constBits()), image.bytesPerLine() / 4,
-            Bounds(origin.X, origin.Y, image.width(), image.height())};
+    Surface s;
+    s.bounds = Bounds(origin.X, origin.Y, image.width(), image.height());
+    if (image.format() == QImage::Format_Indexed8) {
+        s.indices = image.constBits();
+        s.colours = image.colorTable();
+        if (s.colours.size() < 256) s.colours.resize(256, kBlack);
+        s.stride = image.bytesPerLine();
+    } else {
+        s.first = reinterpret_cast<const std::uint32_t*>(image.constBits());
+        s.stride = image.bytesPerLine() / 4;
+    }
+    return s;
 }
 
 void Copy(const Surface& from, const Pixels& to, TRect r) {
     r = IntersectRect(r, from.bounds);
-    for (int y = r.Top; y < r.Bottom; ++y)
-        std::memcpy(to.At(r.Left, y), from.At(r.Left, y), std::size_t(r.Width()) * 4);
+    if (from.first) {
+        for (int y = r.Top; y < r.Bottom; ++y)
+            std::memcpy(to.At(r.Left, y), from.At(r.Left, y), std::size_t(r.Width()) * 4);
+        return;
+    }
+    const QRgb* colours = from.colours.constData();
+    for (int y = r.Top; y < r.Bottom; ++y) {
+        const uchar* in =
+            from.indices + (y - from.bounds.Top) * from.stride + (r.Left - from.bounds.Left);
+        std::uint32_t* out = to.At(r.Left, y);
+        for (int x = 0; x < r.Width(); ++x) out[x] = colours[in[x]];
+    }
 }
 
 void Fill(const Pixels& to, const TRect& r) {
@@ -117,7 +141,8 @@ std::optional<TSurfaceRows> SoleSurface(const TWinControl& w, TPoint origin, con
         return SoleSurface(child, o, clip);
     }
     const Surface from = SurfaceOf(w, origin);
-    if (IntersectRect(clip, from.bounds) != clip) return std::nullopt;
+    // A picture shown whole has no rows of true colour to give.
+    if (!from.first || IntersectRect(clip, from.bounds) != clip) return std::nullopt;
     return TSurfaceRows{from.At(clip.Left, clip.Top), from.stride};
 }
 

@@ -176,7 +176,7 @@ class TGraphicControl::ControlCanvas final : public TCanvas {
         TRect clip = IntersectRect(owner_.BoundsRect(), p->ClientRect());
         if (!paintClip.IsEmpty()) clip = IntersectRect(clip, paintClip);
         if (clip.IsEmpty()) return {};
-        return {&p->Surface().Image(), {owner_.Left(), owner_.Top()}, clip};
+        return {&p->Surface(), {owner_.Left(), owner_.Top()}, clip};
     }
 
   private:
@@ -217,8 +217,7 @@ class WindowCanvas final : public TCanvas {
   protected:
     TCanvasTarget Target() override {
         if (!owner_.SurfaceDrawn()) return {};
-        QImage* image = &owner_.Surface().Image();
-        return {image, {0, 0}, owner_.ClientRect()};
+        return {&owner_.Surface(), {0, 0}, owner_.ClientRect()};
     }
 
   private:

@@ -4,6 +4,7 @@
 #include "Forms.h"
 #include "NativeControl.h"
 #include "StdCtrls.h"
+#include "testing/Fixtures.h"
 #include "testing/Harness.h"
 
 #include <QImage>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -245,6 +247,75 @@ TEST(Compose, EachPixelOfAnAreaIsWhatTheWindowShowsThere) {
                          ShownAt(top, x, y, 0xFF000000u);
         EXPECT_EQ(wrong, 0);
     }
+}
+
+// A screen set in its frame, each window painted from one palettised picture of its size, as
+// every screen starts: each shows its picture, sharing the picture's pixels rather than
+// copying them, until something draws on it; the drawing then changes the window's pixels and
+// never the picture's.
+TEST(Compose, AWindowPaintedFromOnePictureShowsItUntilDrawnOn) {
+    Harness h;
+    const std::vector<TColor> palette = {clBlack, clRed, clLime, clBlue, clYellow};
+    auto stripes = [&](int width, int height, int stripe) {
+        return MakeBmp(
+            width, height, [=](int x, int y) { return TColor((x / stripe + y) % 5); }, palette);
+    };
+    TForm frame;
+    frame.SetBounds(0, 0, 70, 46);
+    TImage framePicture(&frame);
+    framePicture.SetBounds(0, 0, 70, 46);
+    framePicture.Picture.LoadFromBytes(stripes(70, 46, 3));
+    TForm screen(&frame);
+    screen.SetBounds(5, 3, 60, 40);
+    SetWindowRgn(&screen, CreateEllipticRgn(2, 2, 58, 38), true);
+    TImage screenPicture(&screen);
+    screenPicture.SetBounds(0, 0, 60, 40);
+    screenPicture.Picture.LoadFromBytes(stripes(60, 40, 7));
+    frame.Show();
+    screen.Show();
+    const TBitmap frameWas = framePicture.Picture, screenWas = screenPicture.Picture;
+    // What the frame shows at (x, y), a box drawn on the screen aside.
+    auto expected = [&](int x, int y) {
+        return screen.WindowRgn()->Contains(x - 5, y - 3)
+                   ? screenPicture.Picture.Pixel(x - 5, y - 3)
+                   : framePicture.Picture.Pixel(x, y);
+    };
+    auto wrongPixels = [&](const TRect& box, TColor inBox) {
+        const TBitmap shot = h.Snapshot(frame);
+        int wrong = 0;
+        for (int y = 0; y < 46; ++y)
+            for (int x = 0; x < 70; ++x)
+                wrong += shot.Pixel(x, y) != (box.Contains(x, y) ? inBox : expected(x, y));
+        return wrong;
+    };
+    EXPECT_EQ(wrongPixels({}, clNone), 0);
+    EXPECT_EQ(std::as_const(screen).Surface().Image().constBits(),
+              std::as_const(screenPicture.Picture).Image().constBits());
+    // Whatever hands out a surface's rows as they are hands out what the screen shows.
+    const TRect box{20, 15, 40, 25}, boxOnFrame{25, 18, 45, 28};
+    if (const std::optional<TSurfaceRows> sole = SoleSurfaceRows(frame, boxOnFrame)) {
+        EXPECT_EQ(TColor(sole->first[0] & 0xFFFFFFu), expected(25, 18));
+    }
+
+    screen.Canvas().Brush = {clWhite, bsSolid};
+    screen.Canvas().FillRect(box);
+    EXPECT_EQ(wrongPixels(boxOnFrame, clWhite), 0);
+    if (const std::optional<TSurfaceRows> sole = SoleSurfaceRows(frame, boxOnFrame)) {
+        EXPECT_EQ(TColor(sole->first[0] & 0xFFFFFFu), clWhite);
+    }
+    // The pictures are as they were read.
+    for (int y = 0; y < 46; ++y)
+        for (int x = 0; x < 70; ++x) {
+            ASSERT_EQ(framePicture.Picture.Pixel(x, y), frameWas.Pixel(x, y)) << x << "," << y;
+            if (x < 60 && y < 40) {
+                ASSERT_EQ(screenPicture.Picture.Pixel(x, y), screenWas.Pixel(x, y))
+                    << x << "," << y;
+            }
+        }
+    // A picture drawn whole over the drawn window covers the box again.
+    screenPicture.Picture.LoadFromBytes(stripes(60, 40, 2));
+    screenPicture.PictureChanged();
+    EXPECT_EQ(wrongPixels({}, clNone), 0);
 }
 
 TEST(Compose, AnImageShowsTheWindowBeneathWhereItsPictureDoesNotReach) {
