@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -170,6 +171,15 @@ void ComposeChildren(const TWinControl& w, TPoint origin, const TRect& clip, con
     }
 }
 
+// The shown windows' surfaces that show a picture whole take true-colour pixels of their own,
+// as drawing on them would: once the parts of a window that change are composed, the
+// colours of a frame seen around a screen would otherwise be looked up at every change.
+void TakeOwnPixels(TWinControl& w) {
+    if (std::as_const(w.Surface()).Image().format() == QImage::Format_Indexed8) w.Surface().Image();
+    for (TControl* c : w.Controls())
+        if (c->IsWindowed() && c->Visible()) TakeOwnPixels(static_cast<TWinControl&>(*c));
+}
+
 } // namespace
 
 void ComposeInto(TWinControl& top, const TRect& area, std::uint32_t* pixels,
@@ -177,6 +187,7 @@ void ComposeInto(TWinControl& top, const TRect& area, std::uint32_t* pixels,
     if (area.IsEmpty()) return;
     if (top.Surface().Width() != top.Width() || top.Surface().Height() != top.Height())
         top.Surface().Reset(top.Width(), top.Height());
+    if (area != top.ClientRect()) TakeOwnPixels(top);
     const Pixels to{pixels, stride, {area.Left, area.Top}};
     const TRect clip = IntersectRect(area, top.ClientRect());
     if (clip != area) Fill(to, area);

@@ -291,6 +291,13 @@ TEST(Compose, AWindowPaintedFromOnePictureShowsItUntilDrawnOn) {
     EXPECT_EQ(wrongPixels({}, clNone), 0);
     EXPECT_EQ(std::as_const(screen).Surface().Image().constBits(),
               std::as_const(screenPicture.Picture).Image().constBits());
+    // Composed in part, as a change is, across the frame and the screen's edge.
+    const TRect edge{0, 0, 20, 46};
+    const TBitmap part = ComposeWindow(frame, edge);
+    int wrong = 0;
+    for (int y = edge.Top; y < edge.Bottom; ++y)
+        for (int x = edge.Left; x < edge.Right; ++x) wrong += part.Pixel(x, y) != expected(x, y);
+    EXPECT_EQ(wrong, 0);
     // Whatever hands out a surface's rows as they are hands out what the screen shows.
     const TRect box{20, 15, 40, 25}, boxOnFrame{25, 18, 45, 28};
     if (const std::optional<TSurfaceRows> sole = SoleSurfaceRows(frame, boxOnFrame)) {
