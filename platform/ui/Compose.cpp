@@ -175,6 +175,7 @@ void ComposeChildren(const TWinControl& w, TPoint origin, const TRect& clip, con
 // as drawing on them would: once the parts of a window that change are composed, the
 // colours of a frame seen around a screen would otherwise be looked up at every change.
 void TakeOwnPixels(TWinControl& w) {
+    // Taken to be drawn on, the pixels of a shared picture are made the surface's own.
     if (std::as_const(w.Surface()).Image().format() == QImage::Format_Indexed8) w.Surface().Image();
     for (TControl* c : w.Controls())
         if (c->IsWindowed() && c->Visible()) TakeOwnPixels(static_cast<TWinControl&>(*c));
